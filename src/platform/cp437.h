@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvarek {
+
+// The glyph that a code page 437 byte shows on the console, as UTF-8. Codes 1 to 31 and 127 have
+// glyphs of their own (ESC is a left arrow), so no byte ever acts on the host terminal.
+std::string_view Cp437Glyph(unsigned char byte);
+// Every byte as its glyph.
+std::string Cp437ToUtf8(std::string_view cp437);
+// The code page 437 bytes of a UTF-8 text whose characters are printable ASCII or glyphs of bytes
+// 127 to 255 (a host file name); nothing when a character has no such byte or the text is not
+// UTF-8.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+
+}  // namespace tolvarek

@@ -1,0 +1,42 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvarek {
+namespace {
+
+TEST(Cp437Glyph, SpotChecks) {
+  struct Case {
+    unsigned char byte;
+    std::string_view glyph;
+  };
+  const Case cases[] = {
+      {196, "\u2500"}, {219, "\u2588"}, {254, "\u25a0"}, {27, "\u2190"}, {1, "\u263a"},
+      {127, "\u2302"}, {'A', "A"},      {0x84, "\u00e4"}, {255, "\u00a0"}, {0, " "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp437Glyph(c.byte), c.glyph) << int{c.byte};
+}
+
+TEST(Cp437Glyph, NoByteReachesTheTerminalAsAControlCode) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string_view glyph = Cp437Glyph(static_cast<unsigned char>(byte));
+    ASSERT_FALSE(glyph.empty());
+    for (char c : glyph) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << byte;
+  }
+}
+
+TEST(Utf8ToCp437, RoundTripsNameBytes) {
+  std::string every;
+  for (int byte = 0x20; byte < 256; ++byte) every.push_back(static_cast<char>(byte));
+  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(every)), every);
+  EXPECT_EQ(Utf8ToCp437("M\u00dcLLER.TXT"), "M\x9aLLER.TXT");
+}
+
+TEST(Utf8ToCp437, RefusesWhatCodePage437CannotName) {
+  EXPECT_FALSE(Utf8ToCp437("\u4e2d.TXT").has_value());
+  EXPECT_FALSE(Utf8ToCp437("bad\xff").has_value());
+  EXPECT_FALSE(Utf8ToCp437("tab\there").has_value());
+}
+
+}  // namespace
+}  // namespace tolvarek

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tolvarek {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// What the 80x25 console shows: one code page 437 byte a cell, and the cursor (1-based; a
+// column of 81 means the row is full and the cursor is shown on column 80).
+struct ScreenImage {
+  std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> Cells{};
+  int CursorRow = 1;
+  int CursorColumn = 1;
+};
+
+// Where console output ends up. On a terminal, text written before the first screen flows at
+// the terminal's cursor; after that the screen image is drawn. When standard output is
+// redirected, everything is a byte stream.
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // True when standard output is not a terminal: console text is then a byte stream and the
+  // screen image is never shown.
+  virtual bool IsStream() const = 0;
+  // Code page 437 text at the output's cursor: stream bytes as they are, or glyphs on a
+  // terminal before the first screen.
+  virtual void WriteText(std::string_view cp437) = 0;
+  // A line end in the flowing output: CR LF.
+  virtual void WriteLineEnd() = 0;
+  // The screen changed; the display draws it when it can (at most about 60 times a second).
+  virtual void ShowScreen(const ScreenImage& screen) = 0;
+  // Everything written or shown so far reaches the host now (before a key wait, at exit).
+  virtual void Flush() = 0;
+};
+
+}  // namespace tolvarek

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tolvarek {
+
+using DosHandle = int;
+
+enum class DosAccess { Read, Write };
+
+// The file system as a DOS program sees it. Names are full DOS names as the name check makes
+// them ("C:\BBS\WORK\CALLERS.LOG", code page 437 bytes, a to z upper-cased). Every refusal is
+// thrown as a DosFault; a write that the disk cannot take whole returns a short count.
+class DosFileSystem {
+ public:
+  virtual ~DosFileSystem() = default;
+
+  virtual char CurrentDrive() const = 0;
+  virtual bool DriveExists(char drive) const = 0;
+  // The current directory of a drive written from the root and ending in a backslash ("\" at
+  // the root).
+  virtual std::string CurrentDirectory(char drive) const = 0;
+
+  // Opens a file that exists; nothing is created.
+  virtual DosHandle OpenExisting(const std::string& fullName, DosAccess access) = 0;
+  // Creates a normal file of length 0 (or opens one that exists, keeping its contents) for
+  // writing.
+  virtual DosHandle Create(const std::string& fullName) = 0;
+
+  // Reads up to into.size() bytes at offset; 0 means the physical end of the file.
+  virtual std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) = 0;
+  // Writes at offset; a count below bytes.size() means the disk is full.
+  virtual std::size_t WriteAt(DosHandle handle, std::uint64_t offset,
+                              std::span<const char> bytes) = 0;
+  // Cuts the file to length 0.
+  virtual void Truncate(DosHandle handle) = 0;
+  // Brings the file, and the directory entry that names it, to stable storage.
+  virtual void Commit(DosHandle handle) = 0;
+  // Releases the handle; it is released even when the close reports a failure.
+  virtual void Close(DosHandle handle) = 0;
+
+  // The DOS names (upper-case, 8.3) of the normal files of a directory, in the order the file
+  // system lists them. directoryFullName ends in a backslash.
+  virtual std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) = 0;
+  virtual bool IsReadOnly(const std::string& fullName) = 0;
+  virtual void Remove(const std::string& fullName) = 0;
+  // Renames a file, replacing a writable file of the new name.
+  virtual void Rename(const std::string& fromFullName, const std::string& toFullName) = 0;
+};
+
+}  // namespace tolvarek

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/display.h"
+
+namespace tolvarek {
+
+// The 80x25 console: the screen model with its cursor, or, when standard output is redirected,
+// a byte stream whose column is counted. On a terminal, text printed before the first clear or
+// cursor placement flows at the terminal's cursor like any command's output.
+class Console {
+ public:
+  explicit Console(Display& display);
+
+  // 0-based column at which the next character would stand (cursor column minus 1 on the
+  // screen, 80 when the row is full).
+  int PrintColumn() const;
+  // Characters at the cursor, one by one: a character due at column 81 first ends the line;
+  // codes 7, 9 to 13 and 28 to 31 act, every other code is shown as its glyph.
+  void PutText(std::string_view text);
+  // To column 1 of the next row; rows 1 to 24 scroll, row 25 never moves.
+  void LineEnd();
+  // All 25 rows blank, cursor to row 1, column 1 (on the screen only).
+  void ClearScreen();
+  // Error 5 outside rows 1 to 25 and columns 1 to 80, the cursor staying where it was.
+  void PlaceCursor(int row, int column);
+
+  // Everything printed so far reaches the host (before a key wait, at exit).
+  void Flush();
+
+  const ScreenImage& Screen() const { return screen_; }
+  bool IsStream() const { return display_.IsStream(); }
+
+ private:
+  enum class Mode { Stream, Flowing, Screen };
+
+  void EnterScreenMode();
+  void PutScreenByte(std::uint8_t byte);
+  void ScrollWindow();
+  void ScreenChanged();
+
+  Display& display_;
+  Mode mode_;
+  ScreenImage screen_;
+  int streamColumn_ = 0;
+  bool dirty_ = false;
+};
+
+}  // namespace tolvarek

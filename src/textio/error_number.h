@@ -1,0 +1,51 @@
+#pragma once
+
+#include <exception>
+#include <string_view>
+
+namespace tolvarek {
+
+// The numbered error conditions of the runtime. The numbers are what the error trap decides on
+// and what a run that ends through the trap returns as its exit status.
+enum class ErrorNumber : int {
+  IllegalFunctionCall = 5,
+  Overflow = 6,
+  TypeMismatch = 13,
+  OutOfStringSpace = 14,
+  DeviceFault = 25,
+  BadFileNameOrNumber = 52,
+  FileNotFound = 53,
+  BadFileMode = 54,
+  FileAlreadyOpen = 55,
+  DeviceIoError = 57,
+  DiskFull = 61,
+  InputPastEndOfFile = 62,
+  BadFileName = 64,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68,
+  PermissionDenied = 70,
+  DiskNotReady = 71,
+  DiskMediaError = 72,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+};
+
+// The fixed text of an error number, "Unprintable error" for a number without one.
+std::string_view ErrorText(int number);
+
+// A failure: thrown by the runtime, caught only by the error trap (and by code that must undo a
+// half-done step before letting the failure go on).
+class ErrorCondition : public std::exception {
+ public:
+  explicit ErrorCondition(ErrorNumber number) : number_(number) {}
+  ErrorNumber Number() const { return number_; }
+  int Code() const { return static_cast<int>(number_); }
+  const char* what() const noexcept override;
+
+ private:
+  ErrorNumber number_;
+};
+
+[[noreturn]] inline void Raise(ErrorNumber number) { throw ErrorCondition(number); }
+
+}  // namespace tolvarek

@@ -1,0 +1,128 @@
+#include "textio/file_name.h"
+
+#include <vector>
+
+#include "textio/error_number.h"
+#include "textio/text.h"
+
+namespace tolvarek {
+
+namespace {
+
+constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|";
+constexpr std::size_t kNamePartLength = 8;
+constexpr std::size_t kExtensionLength = 3;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+[[noreturn]] void BadFileName() { Raise(ErrorNumber::BadFileName); }
+
+// One component of a path and the separator written after it (none for the last one).
+struct Component {
+  std::string Text;
+  char Separator = '\0';
+};
+
+// Upper-cases a component, refuses the characters DOS refuses and shapes it to 8.3: a ninth
+// character of the name part starts the extension, extension characters past the third go.
+std::string ShapeComponent(std::string_view raw) {
+  std::string shaped;
+  std::size_t namePart = 0;
+  std::size_t extension = 0;
+  bool inExtension = false;
+  for (char c : raw) {
+    if (static_cast<unsigned char>(c) < 32 || kRefusedCharacters.find(c) != std::string_view::npos)
+      BadFileName();
+    if (c == '.') {
+      if (inExtension) BadFileName();
+      inExtension = true;
+      shaped.push_back('.');
+      continue;
+    }
+    if (!inExtension && namePart == kNamePartLength) {
+      inExtension = true;
+      shaped.push_back('.');
+    }
+    if (inExtension) {
+      if (extension++ < kExtensionLength) shaped.push_back(UpperCaseByte(c));
+    } else {
+      ++namePart;
+      shaped.push_back(UpperCaseByte(c));
+    }
+  }
+  return shaped;
+}
+
+std::vector<Component> SplitPath(std::string_view path) {
+  std::vector<Component> components;
+  Component current;
+  for (char c : path) {
+    if (IsSeparator(c)) {
+      current.Separator = c;
+      components.push_back(std::move(current));
+      current = Component{};
+    } else {
+      current.Text.push_back(c);
+    }
+  }
+  components.push_back(std::move(current));
+  return components;
+}
+
+bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+}  // namespace
+
+std::string CheckFileName(std::string_view name, Wildcards wildcards,
+                          const DosFileSystem& fileSystem) {
+  char drive = fileSystem.CurrentDrive();
+  std::string_view rest = name;
+  if (name.size() >= 2 && name[1] == ':') {
+    drive = UpperCaseByte(name[0]);
+    rest = name.substr(2);
+  }
+  std::string path;
+  if (rest.empty() || !IsSeparator(rest.front())) {
+    if (!fileSystem.DriveExists(drive)) Raise(ErrorNumber::DeviceUnavailable);
+    path = fileSystem.CurrentDirectory(drive);
+  }
+  path.append(rest);
+
+  // The first component is the empty one before the root separator.
+  std::vector<Component> resolved;
+  for (Component& component : SplitPath(path)) {
+    if (resolved.empty()) {
+      resolved.push_back(std::move(component));
+      continue;
+    }
+    if (component.Text == ".") continue;
+    if (component.Text == "..") {
+      if (resolved.size() == 1) BadFileName();
+      resolved.pop_back();
+      continue;
+    }
+    if (!component.Text.empty() && component.Text.front() == '.') BadFileName();
+    component.Text = ShapeComponent(component.Text);
+    resolved.push_back(std::move(component));
+  }
+  // A "." or ".." at the end leaves the path ending in the separator of the component before.
+  std::string fullName{drive, ':'};
+  for (const Component& component : resolved) {
+    fullName.append(component.Text);
+    if (component.Separator != '\0') fullName.push_back(component.Separator);
+  }
+  if (wildcards == Wildcards::Refused && HasWildcard(LastComponent(fullName))) BadFileName();
+  if (fullName.size() > kMaxFullNameLength) BadFileName();
+  return fullName;
+}
+
+std::string_view DirectoryPart(std::string_view fullName) {
+  const std::size_t last = fullName.find_last_of("\\/");
+  return last == std::string_view::npos ? fullName.substr(0, 2) : fullName.substr(0, last + 1);
+}
+
+std::string_view LastComponent(std::string_view fullName) {
+  return fullName.substr(DirectoryPart(fullName).size());
+}
+
+}  // namespace tolvarek

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file_system.h"
+#include "textio/output_channels.h"
+
+namespace tolvarek {
+
+inline constexpr FileNumber kHighestFileNumber = 255;
+
+enum class FileMode { Input = 1, Output = 2 };
+
+// Size of the buffer of every open file: one block per read or write request.
+inline constexpr std::size_t kFileBlockSize = 64 * 1024;
+
+class InputFile;
+class OutputFile;
+
+// Where an input file stands, so that a read that failed can be undone exactly.
+struct InputMark {
+  std::uint64_t Offset = 0;
+  bool MoreData = true;
+};
+
+// The open-file table: sequential text files reached through numbers 1 to 255. Every failure is
+// thrown as an ErrorCondition, and every operation that fails has no effect: a read that fails
+// leaves the file where it stood, a print statement that fails leaves nothing in the file's
+// buffer, so a retry neither loses nor doubles a byte.
+class FileTable : public OutputChannels {
+ public:
+  explicit FileTable(DosFileSystem& fileSystem);
+  ~FileTable() override;
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // The smallest number that no open file holds; it reserves nothing.
+  FileNumber NextFreeFileNumber() const;
+  void OpenFile(std::string_view name, FileNumber number, FileMode mode);
+  // Writes what waits in an output buffer and frees the number; a number not open is ignored.
+  void CloseFile(FileNumber number);
+  bool AtEndOfFile(FileNumber number);
+  // One whole line, without its line end, into line (whose storage is reused).
+  void ReadLine(FileNumber number, std::string& line);
+  std::string ReadTextField(FileNumber number);
+  std::int16_t ReadIntegerField(FileNumber number);
+  // Deletes every normal file that matches the name (wildcards allowed in its last component).
+  void DeleteFiles(std::string_view name);
+
+  // Writes what waits in an output buffer and brings the file to stable storage.
+  void CommitFile(FileNumber number);
+  // Renames a closed file; the name check applies to both names.
+  void RenameFile(std::string_view from, std::string_view to);
+  // Closes every open file, the first failure thrown after all are released.
+  void CloseAll();
+  // Releases a file without writing what waits in its buffer (a file being given up).
+  void AbandonFile(FileNumber number);
+
+  // The bytes of an input file from where the reads stopped (at a Ctrl-Z) to its physical end,
+  // read directly from the file system; empty when the reads reached the physical end.
+  std::string ReadRemainder(FileNumber number);
+
+  InputMark MarkInput(FileNumber number) const;
+  void RestoreInput(FileNumber number, const InputMark& mark);
+
+  std::uint8_t OutputColumn(FileNumber number) const override;
+  // A write that the disk takes short is error 61: the file is then closed and its number freed.
+  void WriteStatement(FileNumber number, std::string_view bytes,
+                      std::uint8_t columnAfter) override;
+  bool IsOpen(FileNumber number) const;
+
+ private:
+  struct Entry;
+  Entry& EntryFor(FileNumber number);
+  const Entry& EntryFor(FileNumber number) const;
+
+  DosFileSystem& fileSystem_;
+  std::array<std::unique_ptr<Entry>, kHighestFileNumber + 1> entries_;
+};
+
+// Undoes the reads of a statement of several reads when one of them fails.
+class InputRollback {
+ public:
+  InputRollback(FileTable& files, FileNumber number)
+      : files_(files), number_(number), mark_(files.MarkInput(number)) {}
+  ~InputRollback() {
+    if (!kept_) files_.RestoreInput(number_, mark_);
+  }
+  InputRollback(const InputRollback&) = delete;
+  InputRollback& operator=(const InputRollback&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  FileTable& files_;
+  FileNumber number_;
+  InputMark mark_;
+  bool kept_ = false;
+};
+
+}  // namespace tolvarek
