@@ -12,6 +12,7 @@ namespace tolvarek {
 struct StatementSite {
   std::string_view Name;
   int Line = 0;
+  int Index = 0;  // tells apart the statements of one table, such as the lines of a bulletin
 
   constexpr std::uint32_t Address() const {
     std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -19,7 +20,7 @@ struct StatementSite {
       hash ^= static_cast<unsigned char>(c);
       hash *= 16777619u;
     }
-    return hash;
+    return hash + static_cast<std::uint32_t>(Index);
   }
 };
 

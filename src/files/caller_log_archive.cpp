@@ -1,0 +1,48 @@
+#include "files/caller_log_archive.h"
+
+#include "textio/text.h"
+
+namespace tolvarek {
+
+namespace {
+constexpr StatementSite kOpenLog{"ArchiveCallerLog.OpenLog", 441};
+constexpr StatementSite kFormArchivePath{"ArchiveCallerLog.ArchivePath", 441};
+constexpr StatementSite kOpenArchive{"ArchiveCallerLog.OpenArchive", 441};
+constexpr StatementSite kAtEndOfLog{"ArchiveCallerLog.AtEnd", 441};
+constexpr StatementSite kReadLine{"ArchiveCallerLog.ReadLine", 441};
+constexpr StatementSite kCopyLine{"ArchiveCallerLog.CopyLine", 441};
+constexpr StatementSite kCopyAfterEndMark{"ArchiveCallerLog.CopyAfterEndMark", 441};
+constexpr StatementSite kCloseLog{"ArchiveCallerLog.CloseLog", 441};
+constexpr StatementSite kCommitArchive{"ArchiveCallerLog.CommitArchive", 441};
+constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", 441};
+constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", 441};
+}  // namespace
+
+void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
+                      std::string_view workDir, std::string_view logPath,
+                      std::string& archivePath) {
+  const FileNumber log = files.NextFreeFileNumber();
+  runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
+  const FileNumber archive = files.NextFreeFileNumber();
+  runner.Run(kFormArchivePath,
+             [&] { archivePath = JoinText(JoinText(workDir, "\\"), "CALLBACK.LOG"); });
+  runner.Run(kOpenArchive, [&] { files.OpenFile(archivePath, archive, FileMode::Output); });
+
+  std::string line;
+  for (;;) {
+    bool atEnd = false;
+    runner.Run(kAtEndOfLog, [&] { atEnd = files.AtEndOfFile(log); });
+    if (atEnd) break;
+    runner.Run(kReadLine, [&] { files.ReadLine(log, line); });
+    runner.Run(kCopyLine,
+               [&] { printer.SelectOutput(archive).PrintText(line, Separator::EndOfStatement); });
+  }
+  runner.Run(kCopyAfterEndMark, [&] { files.CopyRemainder(log, archive); });
+
+  runner.Run(kCloseLog, [&] { files.CloseFile(log); });
+  runner.Run(kCommitArchive, [&] { files.CommitFile(archive); });
+  runner.Run(kCloseArchive, [&] { files.CloseFile(archive); });
+  runner.Run(kDeleteLog, [&] { files.DeleteFiles(logPath); });
+}
+
+}  // namespace tolvarek

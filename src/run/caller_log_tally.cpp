@@ -1,0 +1,49 @@
+#include "run/caller_log_tally.h"
+
+namespace tolvarek {
+
+namespace {
+
+constexpr CallerLogTally::PassSites kCountSites{{"CountLogLines.Open", 0},
+                                                {"CountLogLines.AtEnd", 0},
+                                                {"CountLogLines.ReadLine", 0},
+                                                {"CountLogLines.Close", 0}};
+constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", 0},
+                                                {"TallyCallerLog.AtEnd", 0},
+                                                {"TallyCallerLog.ReadLine", 0},
+                                                {"TallyCallerLog.Close", 0}};
+constexpr std::int64_t kBlocksPerLog = 10;
+
+}  // namespace
+
+CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner)
+    : files_(files), printer_(printer), runner_(runner) {}
+
+template <typename Body>
+void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body) {
+  const FileNumber log = files_.NextFreeFileNumber();
+  runner_.Run(sites.Open, [&] { files_.OpenFile(logPath, log, FileMode::Input); });
+  for (;;) {
+    bool atEnd = false;
+    runner_.Run(sites.AtEnd, [&] { atEnd = files_.AtEndOfFile(log); });
+    if (atEnd) break;
+    runner_.Run(sites.ReadLine, [&] { files_.ReadLine(log, line_); });
+    body();
+  }
+  runner_.Run(sites.Close, [&] { files_.CloseFile(log); });
+}
+
+void CallerLogTally::CountLogLines(std::string_view logPath) {
+  ReadLog(logPath, kCountSites, [&] { ++lineCount_; });
+}
+
+void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) {
+  BeginProgressScreen(printer_, bar_);
+  progressStep_ = lineCount_ / kBlocksPerLog;
+  ReadLog(logPath, kTallySites, [&] {
+    ProgressLineStep(printer_, bar_, progressStep_);
+    classifier_.ClassifyLine(line_, tally);
+  });
+}
+
+}  // namespace tolvarek

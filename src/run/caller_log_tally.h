@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "files/call_tally.h"
+#include "run/classify_line.h"
+#include "run/screens.h"
+#include "textio/file_table.h"
+#include "textio/printer.h"
+#include "textio/retry_unit.h"
+
+namespace tolvarek {
+
+// The two passes over the caller log. Only the current line is held; the log is never loaded.
+class CallerLogTally {
+ public:
+  CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner);
+
+  // First pass: the number of lines, for the progress bar.
+  void CountLogLines(std::string_view logPath);
+  // Second pass: every line classified into the tally, with the progress screen.
+  void TallyCallerLog(std::string_view logPath, CallTally& tally);
+
+  std::int64_t LineCount() const { return lineCount_; }
+  std::int64_t ProgressStep() const { return progressStep_; }
+
+  // The statements of one pass, each a retry unit of its own.
+  struct PassSites {
+    StatementSite Open, AtEnd, ReadLine, Close;
+  };
+
+ private:
+  // Opens the log, runs body for every line read into line_, closes the log.
+  template <typename Body>
+  void ReadLog(std::string_view logPath, const PassSites& sites, Body body);
+
+  FileTable& files_;
+  Printer& printer_;
+  StatementRunner& runner_;
+  std::int64_t lineCount_ = 0;
+  std::int64_t progressStep_ = 0;
+  ProgressBar bar_;
+  std::string line_;
+  LineClassifier classifier_;
+};
+
+}  // namespace tolvarek

@@ -1,0 +1,45 @@
+#include "run/command_line.h"
+
+#include <algorithm>
+
+#include "version.h"
+
+namespace tolvarek {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: tolvarek [--help | --version]\n"
+    "\n"
+    "Run with no arguments in the board's directory, which is drive C:. Reads the five\n"
+    "settings of tolvarek.def and the date in tolvarek.dte, tallies CALLERS.LOG in the\n"
+    "work directory by keyword, writes the colour (.CLR) and plain (.BBS) bulletins, moves\n"
+    "the log into CALLBACK.LOG (unless the fifth setting is 2) and stores today's date.\n"
+    "\n"
+    "Exit status: 0 when the run completed, 2 for a bad command line, otherwise the number\n"
+    "of the error that ended the run (53 file not found, 64 bad file name, 71 drive not\n"
+    "ready, 76 path not found, ...). See tolvarek(1).\n";
+
+bool IsHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "/?";
+}
+
+bool IsKnown(std::string_view argument) { return IsHelp(argument) || argument == "--version"; }
+
+}  // namespace
+
+CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return {.RunReport = true};
+  const std::string_view first = arguments.front();
+  if (arguments.size() == 1 && IsHelp(first)) return {.Output = std::string(kUsage)};
+  if (arguments.size() == 1 && first == "--version")
+    return {.Output = std::string("tolvarek ") + kVersion + "\n"};
+  // Name the first argument not understood; with two known ones, the one too many.
+  const auto notKnown = std::find_if_not(arguments.begin(), arguments.end(), IsKnown);
+  const std::string_view unknown = notKnown != arguments.end() ? *notKnown : arguments[1];
+  return {.ExitStatus = kBadCommandLine,
+          .Error = "tolvarek: unknown argument '" + std::string(unknown) +
+                   "'; run it with no arguments in the board's directory, or see --help\n"};
+}
+
+}  // namespace tolvarek

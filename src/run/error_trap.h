@@ -1,0 +1,47 @@
+#pragma once
+
+#include "run/run_state.h"
+#include "textio/error_number.h"
+#include "textio/retry_unit.h"
+
+namespace tolvarek {
+
+// The end of the program: unwinds to the top of the run, which closes every open file and
+// returns the status. 0 means the run completed; a run that ends through the error trap returns
+// the number of the error that ended it.
+struct ProgramEnd {
+  int Status = 0;
+};
+
+[[noreturn]] inline void EndProgram(int status) { throw ProgramEnd{status}; }
+
+// The one error trap. Every retry unit runs through it: a bad name, a missing file or path get
+// messages for the sysop and end the run; a drive that is not ready lets the sysop retry the
+// failed unit or quit; every other failure ends the run with the standard error report.
+class ErrorTrap : public StatementRunner {
+ public:
+  explicit ErrorTrap(RunState& state) : state_(state) {}
+
+  void InstallErrorTrap() { installed_ = true; }
+  void Run(const StatementSite& site, UnitRef unit) override;
+
+  // Closes every file at the end of the run; a failure there gets the standard error report.
+  // Returns the status the process ends with.
+  int CloseEverything(int status);
+
+  // The report for a failure the trap does not handle: the error text, where it happened, and
+  // (on a terminal) a wait for one key. Does not return.
+  [[noreturn]] void ReportUntrappedError(int number, const StatementSite& site);
+
+ private:
+  // Returns only when the sysop chose to run the failed unit again.
+  void ErrorTrapFor(int number, const StatementSite& site);
+  void AskRetryOrQuit();
+  void PrintMessage(std::string_view text);
+
+  RunState& state_;
+  bool installed_ = false;
+  bool handling_ = false;
+};
+
+}  // namespace tolvarek

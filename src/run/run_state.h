@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "files/call_tally.h"
+#include "platform/platform.h"
+#include "run/settings.h"
+#include "textio/console.h"
+#include "textio/file_table.h"
+#include "textio/printer.h"
+
+namespace tolvarek {
+
+// Everything a run holds from start to end: the machine, the open files, the console, the
+// settings and what was derived from them, the tally.
+struct RunState {
+  explicit RunState(const Platform& platform)
+      : Machine(platform), Files(platform.FileSystem), Screen(platform.Screen),
+        Print(Screen, Files) {}
+
+  Platform Machine;
+  FileTable Files;
+  Console Screen;
+  Printer Print;
+
+  Settings Config;
+  CallTally Tally;
+  std::string RuleLine;
+  std::string LogPath;
+  std::string ColourBulletinPath;
+  std::string PlainBulletinPath;
+  std::string ArchivePath;
+  // 1 while the caller log is read or archived: a missing file then means a missing log.
+  int LogPhase = 0;
+};
+
+}  // namespace tolvarek

@@ -1,0 +1,28 @@
+#include "run/settings.h"
+
+namespace tolvarek {
+
+namespace {
+constexpr StatementSite kOpenSettings{"ReadSettings.Open", 441};
+constexpr StatementSite kReadFields{"ReadSettings.Fields", 441};
+constexpr StatementSite kCloseSettings{"ReadSettings.Close", 441};
+}  // namespace
+
+void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings) {
+  const FileNumber file = files.NextFreeFileNumber();
+  runner.Run(kOpenSettings, [&] { files.OpenFile(kSettingsFileName, file, FileMode::Input); });
+  runner.Run(kReadFields, [&] {
+    InputRollback rollback(files, file);
+    Settings read;
+    read.BoardName = files.ReadTextField(file);
+    read.NodeNumber = files.ReadTextField(file);
+    read.BulletinBase = files.ReadTextField(file);
+    read.WorkDir = files.ReadTextField(file);
+    read.LogHandling = files.ReadIntegerField(file);
+    rollback.Keep();
+    settings = std::move(read);
+  });
+  runner.Run(kCloseSettings, [&] { files.CloseFile(file); });
+}
+
+}  // namespace tolvarek

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "textio/file_table.h"
+#include "textio/retry_unit.h"
+
+namespace tolvarek {
+
+inline constexpr std::string_view kSettingsFileName = "tolvarek.def";
+// LogHandling 2 leaves the caller log in place and reports from the stored date.
+inline constexpr std::int16_t kLeaveLogInPlace = 2;
+
+// The five values of tolvarek.def, in file order.
+struct Settings {
+  std::string BoardName;
+  std::string NodeNumber;
+  std::string BulletinBase;
+  std::string WorkDir;
+  std::int16_t LogHandling = 0;
+};
+
+// Reads tolvarek.def: four text fields and an integer field in one statement, so a retried read
+// starts again from the first field and gets the same five values.
+void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings);
+
+}  // namespace tolvarek
