@@ -1,0 +1,50 @@
+#include "platform/errno_failure.h"
+
+#include <cerrno>
+
+namespace tolvarek {
+
+namespace {
+
+struct ErrnoFailure {
+  int Error;
+  DosFailure Kind;
+};
+
+// EWOULDBLOCK is EAGAIN on Linux; a table, unlike a switch, takes both.
+constexpr ErrnoFailure kFailures[] = {
+    {ENOTDIR, DosFailure::PathNotFound},
+    {EACCES, DosFailure::AccessDenied},
+    {EPERM, DosFailure::AccessDenied},
+    {EISDIR, DosFailure::AccessDenied},
+    {EROFS, DosFailure::WriteProtected},
+    {EAGAIN, DosFailure::SharingViolation},
+    {EWOULDBLOCK, DosFailure::SharingViolation},
+    {ETXTBSY, DosFailure::SharingViolation},
+    {EMFILE, DosFailure::TooManyOpenFiles},
+    {ENFILE, DosFailure::TooManyOpenFiles},
+    {ENOMEDIUM, DosFailure::DriveNotReady},
+    {ETIMEDOUT, DosFailure::DriveNotReady},
+    {EHOSTDOWN, DosFailure::DriveNotReady},
+    {ENOTCONN, DosFailure::DriveNotReady},
+    {EMEDIUMTYPE, DosFailure::UnknownMedium},
+    {ENODEV, DosFailure::UnknownUnit},
+    {ENXIO, DosFailure::UnknownUnit},
+};
+
+}  // namespace
+
+DosFailure FailureOfErrno(int error, ErrnoSite site) {
+  if (error == ENOENT)
+    return site == ErrnoSite::File ? DosFailure::FileNotFound : DosFailure::PathNotFound;
+  // A write that finds the disk full is a short count, never a failure; a file that cannot be
+  // created for want of room has no directory entry left.
+  if ((error == ENOSPC || error == EDQUOT) && site == ErrnoSite::NewFile)
+    return DosFailure::TooManyOpenFiles;
+  for (const ErrnoFailure& failure : kFailures) {
+    if (failure.Error == error) return failure.Kind;
+  }
+  return DosFailure::GeneralFailure;
+}
+
+}  // namespace tolvarek

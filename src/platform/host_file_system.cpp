@@ -1,0 +1,345 @@
+#include "platform/host_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/dos_failure.h"
+#include "platform/errno_failure.h"
+#include "platform/host_name.h"
+
+namespace tolvarek {
+
+namespace {
+
+constexpr char kDrive = 'C';
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+[[noreturn]] void Refuse(DosFailure kind) {
+  throw DosFault(kind);
+}
+[[noreturn]] void RefuseWithErrno(ErrnoSite site) {
+  Refuse(FailureOfErrno(errno, site));
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// The components of a full name on drive C:, the empty ones of doubled separators skipped. A
+// trailing dot names the same file as none, as in DOS; "." and ".." thereby become names that no
+// lookup finds, so nothing can climb above the root.
+std::vector<std::string> ComponentsOf(std::string_view fullName) {
+  if (fullName.size() < 2 || fullName[0] != kDrive || fullName[1] != ':')
+    Refuse(DosFailure::PathNotFound);
+  std::vector<std::string> components;
+  std::string current;
+  const auto finish = [&] {
+    if (current.empty()) return;
+    if (current.back() == '.') current.pop_back();
+    components.push_back(std::move(current));
+    current.clear();
+  };
+  for (char c : fullName.substr(2)) {
+    if (IsSeparator(c)) {
+      finish();
+    } else {
+      current.push_back(c);
+    }
+  }
+  finish();
+  return components;
+}
+
+std::string JoinHostPath(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { closedir(directory); }
+};
+
+struct HostEntry {
+  std::string HostName;
+  std::string DosName;
+};
+
+// When several host entries show the same DOS name ("note.txt" beside "NOTE.TXT"), DOS sees only
+// one of them, the same one every time: the entry spelt exactly as the DOS name, else the one whose
+// host name sorts first by bytes.
+bool Preferred(std::string_view candidate, std::string_view incumbent, std::string_view dosName) {
+  const std::string exact = Cp437ToUtf8(dosName);
+  return std::pair(candidate != exact, candidate) < std::pair(incumbent != exact, incumbent);
+}
+
+// The entries of a host directory that DOS sees, one for each DOS name, in the order the host
+// lists them.
+std::vector<HostEntry> VisibleEntries(const std::string& hostDirectory) {
+  const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(hostDirectory.c_str()));
+  if (!directory) RefuseWithErrno(ErrnoSite::Directory);
+  std::vector<HostEntry> entries;
+  std::unordered_map<std::string, std::size_t> indexOfDosName;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory.get());
+    if (entry == nullptr) break;
+    std::optional<std::string> dosName = DosNameOfHostName(entry->d_name);
+    if (!dosName) continue;
+    const auto [index, isNew] = indexOfDosName.try_emplace(*dosName, entries.size());
+    if (isNew) {
+      entries.push_back({entry->d_name, std::move(*dosName)});
+    } else if (Preferred(entry->d_name, entries[index->second].HostName, *dosName)) {
+      entries[index->second].HostName = entry->d_name;
+    }
+  }
+  if (errno != 0) RefuseWithErrno(ErrnoSite::Directory);
+  return entries;
+}
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory,
+                                        std::string_view dosName) {
+  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
+    if (entry.DosName == dosName) return std::move(entry.HostName);
+  }
+  return std::nullopt;
+}
+
+// Nothing when the entry is not there (also a symbolic link to nothing).
+std::optional<struct stat> StatusOf(const std::string& hostPath, ErrnoSite site) {
+  struct stat status {};
+  if (stat(hostPath.c_str(), &status) == 0) return status;
+  if (errno != ENOENT) RefuseWithErrno(site);
+  return std::nullopt;
+}
+
+bool IsRegularFile(const std::string& hostPath) {
+  struct stat status {};
+  return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A file with no write permission bit is read-only, for root too, who could write it anyway.
+void RefuseReadOnly(const struct stat& status) {
+  if ((status.st_mode & kWriteBits) == 0) Refuse(DosFailure::AccessDenied);
+}
+
+int OpenDescriptor(const std::string& hostPath, int flags, ErrnoSite site) {
+  int descriptor = -1;
+  do {
+    descriptor = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) RefuseWithErrno(site);
+  return descriptor;
+}
+
+// A descriptor that cannot be synchronised (EINVAL) has nothing to bring to disk.
+bool Synchronised(int descriptor) {
+  int result = -1;
+  do {
+    result = fsync(descriptor);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 || errno == EINVAL;
+}
+
+void SynchroniseDirectory(const std::string& hostDirectory) {
+  const int descriptor =
+      OpenDescriptor(hostDirectory, O_RDONLY | O_DIRECTORY, ErrnoSite::Directory);
+  const bool synchronised = Synchronised(descriptor);
+  const int error = errno;
+  close(descriptor);
+  if (!synchronised) Refuse(FailureOfErrno(error, ErrnoSite::Directory));
+}
+
+}  // namespace
+
+// A full name as found on the host: the directory exists; the file may not.
+struct HostFileSystem::HostFile {
+  std::string Directory;
+  // The host name found, or the one a new file gets: its DOS name, upper-case, in UTF-8.
+  std::string Name;
+  std::optional<struct stat> Status;
+
+  std::string Path() const { return JoinHostPath(Directory, Name); }
+  // The status of a file that is there; a directory is no file to open, delete or replace.
+  const struct stat& ExistingFile() const {
+    if (!Status) Refuse(DosFailure::FileNotFound);
+    if (!S_ISREG(Status->st_mode)) Refuse(DosFailure::AccessDenied);
+    return *Status;
+  }
+};
+
+HostFileSystem::HostFileSystem(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
+
+HostFileSystem::~HostFileSystem() {
+  for (const auto& [descriptor, directory] : directoryOfHandle_) close(descriptor);
+}
+
+char HostFileSystem::CurrentDrive() const {
+  return kDrive;
+}
+
+bool HostFileSystem::DriveExists(char drive) const {
+  return drive == kDrive;
+}
+
+std::string HostFileSystem::CurrentDirectory(char) const {
+  return "\\";
+}
+
+// Components are resolved one by one from the root, each among the entries DOS sees, so a name
+// that no DOS directory can hold ("..") is found nowhere.
+std::string HostFileSystem::HostDirectory(std::span<const std::string> directories) const {
+  std::string hostDirectory = root_;
+  for (const std::string& directory : directories) {
+    const std::optional<std::string> hostName = FindHostName(hostDirectory, directory);
+    if (!hostName) Refuse(DosFailure::PathNotFound);
+    hostDirectory = JoinHostPath(hostDirectory, *hostName);
+    const std::optional<struct stat> status = StatusOf(hostDirectory, ErrnoSite::Directory);
+    if (!status || !S_ISDIR(status->st_mode)) Refuse(DosFailure::PathNotFound);
+  }
+  return hostDirectory;
+}
+
+HostFileSystem::HostFile HostFileSystem::Find(std::string_view fullName) const {
+  std::vector<std::string> components = ComponentsOf(fullName);
+  const std::string name = components.empty() ? std::string() : std::move(components.back());
+  if (!components.empty()) components.pop_back();
+  HostFile file{HostDirectory(components), {}, {}};
+  if (!IsDosName(name)) Refuse(DosFailure::FileNotFound);
+  std::optional<std::string> hostName = FindHostName(file.Directory, name);
+  file.Name = hostName ? std::move(*hostName) : Cp437ToUtf8(name);
+  if (hostName) file.Status = StatusOf(file.Path(), ErrnoSite::File);
+  return file;
+}
+
+DosHandle HostFileSystem::Open(const HostFile& file, int flags) {
+  const int descriptor =
+      OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
+  try {
+    directoryOfHandle_.emplace(descriptor, file.Directory);
+  } catch (...) {
+    close(descriptor);
+    throw;
+  }
+  return descriptor;
+}
+
+int HostFileSystem::DescriptorOf(DosHandle handle) const {
+  if (!directoryOfHandle_.contains(handle)) Refuse(DosFailure::GeneralFailure);
+  return handle;
+}
+
+DosHandle HostFileSystem::OpenExisting(const std::string& fullName, DosAccess access) {
+  const HostFile file = Find(fullName);
+  const struct stat& status = file.ExistingFile();
+  if (access == DosAccess::Write) RefuseReadOnly(status);
+  return Open(file, access == DosAccess::Write ? O_WRONLY : O_RDONLY);
+}
+
+// No O_TRUNC: the file layer cuts the old contents only when it first writes.
+DosHandle HostFileSystem::Create(const std::string& fullName) {
+  const HostFile file = Find(fullName);
+  if (file.Status) RefuseReadOnly(file.ExistingFile());
+  return Open(file, O_WRONLY | O_CREAT);
+}
+
+std::size_t HostFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
+  const int descriptor = DescriptorOf(handle);
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t count = pread(descriptor, into.data() + done, into.size() - done,
+                                static_cast<off_t>(offset + done));
+    if (count == 0) break;
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (errno != EINTR) {
+      RefuseWithErrno(ErrnoSite::File);
+    }
+  }
+  return done;
+}
+
+std::size_t HostFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
+                                    std::span<const char> bytes) {
+  const int descriptor = DescriptorOf(handle);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = pwrite(descriptor, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+    if (count == 0 || (count < 0 && (errno == ENOSPC || errno == EDQUOT))) break;
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (errno != EINTR) {
+      RefuseWithErrno(ErrnoSite::File);
+    }
+  }
+  return done;
+}
+
+void HostFileSystem::Truncate(DosHandle handle) {
+  const int descriptor = DescriptorOf(handle);
+  int result = -1;
+  do {
+    result = ftruncate(descriptor, 0);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) RefuseWithErrno(ErrnoSite::File);
+}
+
+// A new file is only safe once the directory entry that names it is on disk as well.
+void HostFileSystem::Commit(DosHandle handle) {
+  if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(ErrnoSite::File);
+  SynchroniseDirectory(directoryOfHandle_.at(handle));
+}
+
+void HostFileSystem::Close(DosHandle handle) {
+  const int descriptor = DescriptorOf(handle);
+  directoryOfHandle_.erase(handle);
+  if (close(descriptor) != 0) RefuseWithErrno(ErrnoSite::File);
+}
+
+std::vector<std::string> HostFileSystem::ListNormalFiles(const std::string& directoryFullName) {
+  const std::string hostDirectory = HostDirectory(ComponentsOf(directoryFullName));
+  std::vector<std::string> names;
+  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
+    if (IsRegularFile(JoinHostPath(hostDirectory, entry.HostName)))
+      names.push_back(std::move(entry.DosName));
+  }
+  return names;
+}
+
+bool HostFileSystem::IsReadOnly(const std::string& fullName) {
+  const HostFile file = Find(fullName);
+  if (!file.Status) Refuse(DosFailure::FileNotFound);
+  return (file.Status->st_mode & kWriteBits) == 0;
+}
+
+// unlink(2) asks the directory, not the file, so the read-only bit is checked here.
+void HostFileSystem::Remove(const std::string& fullName) {
+  const HostFile file = Find(fullName);
+  RefuseReadOnly(file.ExistingFile());
+  if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+}
+
+// A target found under another case is replaced under its own host name, so that the directory
+// does not end up holding both.
+void HostFileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
+  const HostFile from = Find(fromFullName);
+  from.ExistingFile();
+  const HostFile to = Find(toFullName);
+  if (to.Status) RefuseReadOnly(to.ExistingFile());
+  if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+}
+
+}  // namespace tolvarek
