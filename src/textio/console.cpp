@@ -83,13 +83,16 @@ void Console::PlaceCursor(int row, int column) {
   ShowChangedCells();
 }
 
-void Console::WriteReportText(std::string_view text) { PutText(text); }
+void Console::WriteReportText(std::string_view text) {
+  PutText(text);
+}
 
-void Console::ReportLineEnd() { LineEnd(); }
+void Console::ReportLineEnd() {
+  LineEnd();
+}
 
 void Console::Flush() {
-  const bool cursorMoved =
-      screen_.CursorRow != shownRow_ || screen_.CursorColumn != shownColumn_;
+  const bool cursorMoved = screen_.CursorRow != shownRow_ || screen_.CursorColumn != shownColumn_;
   if (mode_ == Mode::Screen && (cellsChanged_ || cursorMoved)) Show();
   display_.Flush();
 }
@@ -126,24 +129,29 @@ void Console::PutScreenText(std::string_view text) {
       continue;
     }
     if (screen_.CursorColumn > kScreenColumns) NextRow();
-    const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
-    const std::size_t limit = std::min(text.size(), room);
-    std::size_t length = 1;
-    while (length < limit && !ActsOnScreen(static_cast<std::uint8_t>(text[length]))) ++length;
-    PutCells(text.substr(0, length));
-    text.remove_prefix(length);
+    text.remove_prefix(PutCells(text));
   }
 }
 
-// Cells from the cursor on, all on its row. Writing what a row already shows changes nothing:
-// the progress step rewrites rows 1 to 3 with the same text for every line of the log.
-void Console::PutCells(std::string_view cells) {
+// Puts the bytes up to the row end or the next code the screen acts on, and says how many.
+// Rewriting what a row already shows changes nothing, and since a cell never holds a code the
+// screen acts on, a run that the row shows as it is needs no other look at its bytes: the progress
+// step rewrites rows 1 to 3 with the same text for every line of the log.
+std::size_t Console::PutCells(std::string_view text) {
+  const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
+  const std::string_view run = text.substr(0, room);
   std::uint8_t* at = Row(screen_.CursorRow).data() + (screen_.CursorColumn - 1);
-  if (std::memcmp(at, cells.data(), cells.size()) != 0) {
-    std::memcpy(at, cells.data(), cells.size());
-    cellsChanged_ = true;
+  std::size_t length = run.size();
+  if (std::memcmp(at, run.data(), length) != 0) {
+    length = 1;
+    while (length < run.size() && !ActsOnScreen(static_cast<std::uint8_t>(run[length]))) ++length;
+    if (std::memcmp(at, run.data(), length) != 0) {
+      std::memcpy(at, run.data(), length);
+      cellsChanged_ = true;
+    }
   }
-  screen_.CursorColumn += static_cast<int>(cells.size());
+  screen_.CursorColumn += static_cast<int>(length);
+  return length;
 }
 
 void Console::ActOn(std::uint8_t code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -46,7 +47,7 @@ class Console {
   void PutCountedText(std::string_view text);
   void EnterScreenMode();
   void PutScreenText(std::string_view text);
-  void PutCells(std::string_view cells);
+  std::size_t PutCells(std::string_view text);
   void ActOn(std::uint8_t code);
   void PutTab();
   void MoveCursor(std::uint8_t code);
@@ -61,9 +62,9 @@ class Console {
   Display& display_;
   Mode mode_;
   ScreenImage screen_;
-  int streamColumn_ = 0;  // in the Stream and Flowing modes
+  int streamColumn_ = 0;       // in the Stream and Flowing modes
   bool cellsChanged_ = false;  // since the image was last handed to the display
-  int shownRow_ = 0;  // the cursor of that image
+  int shownRow_ = 0;           // the cursor of that image
   int shownColumn_ = 0;
 };
 

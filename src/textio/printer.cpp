@@ -90,7 +90,9 @@ PrintStatement& PrintStatement::ApplySeparator(Separator separator) {
 
 Printer::Printer(Console& console, OutputChannels& files) : console_(console), files_(files) {}
 
-PrintStatement Printer::ToConsole() { return PrintStatement(*this, kConsoleChannel); }
+PrintStatement Printer::ToConsole() {
+  return PrintStatement(*this, kConsoleChannel);
+}
 
 PrintStatement Printer::SelectOutput(FileNumber file) {
   statementStartColumn_ = files_.OutputColumn(file);
