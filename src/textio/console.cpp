@@ -104,7 +104,7 @@ void Console::PutCountedText(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
     if (mode_ == Mode::Flowing && TakesColumn(byte) && streamColumn_ == kScreenColumns) {
-      display_.WriteText(text.substr(runStart, i - runStart));
+      if (i > runStart) display_.WriteText(text.substr(runStart, i - runStart));
       runStart = i;
       LineEnd();
     }
