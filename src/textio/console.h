@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +29,12 @@ class Console {
   // Error 5 outside rows 1 to 25 and columns 1 to 80, the cursor staying where it was.
   void PlaceCursor(int row, int column);
 
+  // The standard error report goes straight to standard output at the cursor: text with no fit
+  // test, and a CR LF that is one line end on the screen and the bytes CR LF on a stream or in
+  // flowing output.
+  void WriteReportText(std::string_view text);
+  void ReportLineEnd();
+
   // Everything printed so far reaches the host (before a key wait, at exit).
   void Flush();
 
@@ -36,16 +44,28 @@ class Console {
  private:
   enum class Mode { Stream, Flowing, Screen };
 
+  void PutCountedText(std::string_view text);
   void EnterScreenMode();
-  void PutScreenByte(std::uint8_t byte);
+  void PutScreenText(std::string_view text);
+  std::size_t PutCells(std::string_view text);
+  void ActOn(std::uint8_t code);
+  void PutTab();
+  void MoveCursor(std::uint8_t code);
+  void NextRow();
   void ScrollWindow();
-  void ScreenChanged();
+  void BlankRows(int first, int last);
+  void Home();
+  std::array<std::uint8_t, kScreenColumns>& Row(int row);
+  void ShowChangedCells();
+  void Show();
 
   Display& display_;
   Mode mode_;
   ScreenImage screen_;
-  int streamColumn_ = 0;
-  bool dirty_ = false;
+  int streamColumn_ = 0;       // in the Stream and Flowing modes
+  bool cellsChanged_ = false;  // since the image was last handed to the display
+  int shownRow_ = 0;           // the cursor of that image
+  int shownColumn_ = 0;
 };
 
 }  // namespace tolvarek

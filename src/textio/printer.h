@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,9 +31,10 @@ class PrintStatement {
  private:
   friend class Printer;
   PrintStatement(Printer& printer, FileNumber file);
+  PrintStatement& ApplySeparator(Separator separator);
 
   Printer& printer_;
-  FileNumber file_;  // 0: the console
+  FileNumber file_;  // 0: the console, also once the statement is over
   bool quoted_ = false;
 };
 
@@ -49,6 +51,12 @@ class Printer {
 
  private:
   friend class PrintStatement;
+  void Put(FileNumber file, std::string_view bytes);
+  void FitOnRow(FileNumber file, std::size_t length);
+  void NextZone(FileNumber file);
+  void EndLine(FileNumber file);
+  std::uint8_t FileColumn() const;
+
   Console& console_;
   OutputChannels& files_;
   std::string statement_;  // the bytes of the file statement being assembled, reused
