@@ -1,8 +1,21 @@
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
-#include "version.h"
+#include "platform/host_file_system.h"
+#include "platform/host_platform.h"
+#include "run/command_line.h"
+#include "run/report_run.h"
 
-int main() {
-  std::printf("tolvarek %s\n", tolvarek::kVersion);
-  return 0;
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const tolvarek::CommandLineAnswer answer = tolvarek::AnswerCommandLine(arguments);
+  if (!answer.RunReport) {
+    std::fputs(answer.Output.c_str(), stdout);
+    std::fputs(answer.Error.c_str(), stderr);
+    return answer.ExitStatus;
+  }
+  tolvarek::HostFileSystem driveC(".");
+  tolvarek::HostPlatform host(driveC);
+  return tolvarek::RunReport(host.View());
 }
