@@ -103,6 +103,8 @@ TEST_F(TerminalKeyWait, SignalDuringTheWaitRestoresTheTerminal) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // As started from an interactive shell, whatever the test runner ignores.
+      std::signal(signalNumber, SIG_DFL);
       keyboard_.ReadKey();
       ::_exit(0);
     }
@@ -114,6 +116,23 @@ TEST_F(TerminalKeyWait, SignalDuringTheWaitRestoresTheTerminal) {
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_TRUE(SameModes(terminal_.Modes(), before)) << signalNumber;
   }
+}
+
+TEST_F(TerminalKeyWait, SignalIgnoredAtStartStaysIgnored) {
+  const std::atomic<bool> never{false};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGHUP, SIG_IGN);
+    ::_exit(keyboard_.ReadKey() == 'c' ? 0 : 1);
+  }
+  const bool waiting = terminal_.AwaitRawMode(never);
+  ::kill(child, SIGHUP);
+  terminal_.Type("c");
+  const int status = ExitStatus(child);
+  ASSERT_TRUE(waiting);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
