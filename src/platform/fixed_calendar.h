@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/calendar.h"
+
+namespace tolvarek {
+
+// A calendar for tests: the day it is told, until it is told another.
+class FixedCalendar : public Calendar {
+ public:
+  explicit FixedCalendar(CalendarDate today) : today_(today) {}
+
+  void SetToday(CalendarDate today) { today_ = today; }
+  CalendarDate Today() const override { return today_; }
+
+ private:
+  CalendarDate today_;
+};
+
+}  // namespace tolvarek

@@ -1,0 +1,97 @@
+#include "platform/terminal_display.h"
+
+#include <sys/ioctl.h>
+
+#include "platform/cp437.h"
+#include "platform/terminal_frame.h"
+
+namespace tolvarek {
+
+TerminalDisplay::TerminalDisplay(int fd)
+    : fd_(fd), output_(fd), drawer_([this] { DrawWhenDue(); }) {}
+
+TerminalDisplay::~TerminalDisplay() {
+  {
+    const std::lock_guard lock(waitingMutex_);
+    stopping_ = true;
+  }
+  waitingChanged_.notify_one();
+  drawer_.join();
+  Flush();
+}
+
+void TerminalDisplay::WriteText(std::string_view cp437) {
+  const std::lock_guard draw(drawMutex_);
+  output_.Write(Cp437ToUtf8(cp437));
+}
+
+void TerminalDisplay::WriteLineEnd() {
+  const std::lock_guard draw(drawMutex_);
+  output_.Write("\r\n");
+}
+
+void TerminalDisplay::ShowScreen(const ScreenImage& screen) {
+  {
+    const std::lock_guard lock(waitingMutex_);
+    const bool drawerIdle = !hasWaiting_;
+    waiting_ = screen;
+    hasWaiting_ = true;
+    if (std::chrono::steady_clock::now() - lastDraw_ < kFrameInterval) {
+      if (drawerIdle) waitingChanged_.notify_one();
+      return;
+    }
+  }
+  // When the drawing thread is busy writing, it takes this screen as its next frame.
+  const std::unique_lock draw(drawMutex_, std::try_to_lock);
+  if (draw.owns_lock()) DrawWaitingScreen();
+}
+
+void TerminalDisplay::Flush() {
+  const std::lock_guard draw(drawMutex_);
+  DrawWaitingScreen();
+}
+
+TerminalDisplay::TerminalSize TerminalDisplay::QuerySize() const {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
+  return {size.ws_row, size.ws_col};
+}
+
+void TerminalDisplay::DrawWhenDue() {
+  std::unique_lock lock(waitingMutex_);
+  for (;;) {
+    waitingChanged_.wait(lock, [this] { return hasWaiting_ || stopping_; });
+    if (stopping_) return;
+    const auto due = lastDraw_ + kFrameInterval;
+    if (std::chrono::steady_clock::now() < due) {
+      waitingChanged_.wait_until(lock, due);
+      continue;
+    }
+    lock.unlock();
+    {
+      const std::lock_guard draw(drawMutex_);
+      DrawWaitingScreen();
+    }
+    lock.lock();
+  }
+}
+
+void TerminalDisplay::DrawWaitingScreen() {
+  ScreenImage next;
+  {
+    const std::lock_guard lock(waitingMutex_);
+    if (!hasWaiting_) return;
+    next = waiting_;
+    hasWaiting_ = false;
+    lastDraw_ = std::chrono::steady_clock::now();
+  }
+  // A terminal whose size changed shows something unknown: it gets the whole screen again.
+  const TerminalSize size = QuerySize();
+  const bool redrawAll = !drawnOnce_ || size != shownSize_;
+  output_.Write(BuildFrame(shown_, next, size.Rows, size.Columns, redrawAll));
+  shown_ = next;
+  shownSize_ = size;
+  drawnOnce_ = true;
+}
+
+}  // namespace tolvarek

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "platform/display.h"
+#include "platform/host_output.h"
+
+namespace tolvarek {
+
+// The console on a terminal. Text written before the first screen flows at the terminal's
+// cursor as code page 437 glyphs. Screens are drawn at the terminal's top left, only the rows
+// that changed, at most about 60 frames a second: a screen shown soon after the last frame
+// waits for a drawing thread, so the last screen of a burst reaches the terminal even when the
+// program then goes quiet for a long time. The terminal's own colours, cursor and main screen
+// are used as they are, and the last screen stays when the program ends.
+class TerminalDisplay : public Display {
+ public:
+  static constexpr std::chrono::milliseconds kFrameInterval{16};
+
+  explicit TerminalDisplay(int fd);
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  bool IsStream() const override { return false; }
+  void WriteText(std::string_view cp437) override;
+  void WriteLineEnd() override;
+  void ShowScreen(const ScreenImage& screen) override;
+  // Draws a waiting screen at once and returns when it has been written.
+  void Flush() override;
+
+ private:
+  struct TerminalSize {
+    int Rows = kScreenRows;
+    int Columns = kScreenColumns;
+    bool operator==(const TerminalSize&) const = default;
+  };
+
+  TerminalSize QuerySize() const;
+  void DrawWhenDue();
+  // The caller holds drawMutex_.
+  void DrawWaitingScreen();
+
+  const int fd_;
+
+  // One drawing at a time; guards what the terminal shows and everything written to it.
+  std::mutex drawMutex_;
+  HostOutput output_;
+  ScreenImage shown_;
+  TerminalSize shownSize_;
+  bool drawnOnce_ = false;
+
+  // Guards the screen waiting to be drawn and the drawing thread's orders.
+  std::mutex waitingMutex_;
+  std::condition_variable waitingChanged_;
+  ScreenImage waiting_;
+  bool hasWaiting_ = false;
+  bool stopping_ = false;
+  std::chrono::steady_clock::time_point lastDraw_;
+
+  std::thread drawer_;
+};
+
+}  // namespace tolvarek

@@ -1,0 +1,250 @@
+#include "platform/terminal_display.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "support/pseudo_terminal.h"
+#include "support/screen_text.h"
+
+#ifdef TOLVAREK_HAVE_LIBVTERM
+#include <vterm.h>
+#endif
+
+namespace tolvarek {
+namespace {
+
+// A progress screen with every code page 437 byte on it, control codes included.
+ScreenImage SampleScreen() {
+  ScreenImage screen = BlankScreen();
+  PutRow(screen, 1, "Wendmore caller statistics - node 1");
+  PutRow(screen, 3, "\xc9\xcd\xcd\xbb Reading line 1432 of 5000 \xdb\xdb\xdb\xb0\xb0");
+  for (int block = 0; block < 4; ++block) {
+    std::string codes;
+    for (int code = block * 64; code < block * 64 + 64; ++code)
+      codes.push_back(static_cast<char>(code));
+    PutRow(screen, 6 + block, codes);
+  }
+  std::string last;
+  for (int column = 0; column < kScreenColumns; ++column)
+    last.push_back(static_cast<char>(0xB0 + column % 44));
+  PutRow(screen, 25, last);
+  screen.CursorRow = 25;
+  screen.CursorColumn = 81;
+  return screen;
+}
+
+// A pipe standing in for standard output: the display's bytes, exactly.
+class OutputPipe {
+ public:
+  OutputPipe() {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    reading_ = ends[0];
+    writing_ = ends[1];
+    ::fcntl(reading_, F_SETFL, O_NONBLOCK);
+  }
+  ~OutputPipe() {
+    ::close(reading_);
+    ::close(writing_);
+  }
+  int WritingEnd() const { return writing_; }
+  std::string Drain() const {
+    std::string bytes;
+    char block[4096];
+    for (ssize_t got; (got = ::read(reading_, block, sizeof block)) > 0;) {
+      bytes.append(block, static_cast<std::size_t>(got));
+    }
+    return bytes;
+  }
+
+ private:
+  int reading_ = -1;
+  int writing_ = -1;
+};
+
+TEST(TerminalDisplay, TextBeforeTheFirstScreenFlowsAsGlyphs) {
+  OutputPipe out;
+  TerminalDisplay display(out.WritingEnd());
+  EXPECT_FALSE(display.IsStream());
+  display.WriteText("** ERROR \xc4 \x1b\x01\x84");
+  display.WriteLineEnd();
+  display.Flush();
+  EXPECT_EQ(out.Drain(), "** ERROR \u2500 \u2190\u263a\u00e4\r\n");
+}
+
+TEST(TerminalDisplay, NextScreenRewritesOnlyTheRowThatChanged) {
+  OutputPipe out;
+  TerminalDisplay display(out.WritingEnd());
+  ScreenImage screen = SampleScreen();
+  display.ShowScreen(screen);
+  display.Flush();
+  const std::string first = out.Drain();
+  EXPECT_NE(first.find("\x1b[25;1H" + Cp437ToUtf8(RowText(screen, 25))), std::string::npos);
+
+  PutRow(screen, 3, "\xc9\xcd\xcd\xbb Reading line 1433 of 5000 \xdb\xdb\xdb\xb0\xb0");
+  screen.CursorRow = 4;
+  screen.CursorColumn = 1;
+  display.ShowScreen(screen);
+  display.Flush();
+  EXPECT_EQ(out.Drain(), "\x1b[3;1H" + Cp437ToUtf8(RowText(screen, 3)) + "\x1b[4;1H");
+}
+
+TEST(TerminalDisplay, LastScreenOfABurstIsDrawnWithoutAFlush) {
+  PseudoTerminal terminal(25, 80);
+  TerminalRecorder recorder(terminal);
+  TerminalDisplay display(terminal.TerminalSide());
+  ScreenImage screen = SampleScreen();
+  for (int line = 1; line <= 300; ++line) {
+    PutRow(screen, 2, "Line " + std::to_string(line) + " read");
+    display.ShowScreen(screen);
+  }
+  EXPECT_TRUE(recorder.AwaitOutput("Line 300 read"));
+}
+
+TEST(TerminalDisplay, ScreenWaitingAtTheEndIsDrawn) {
+  OutputPipe out;
+  {
+    TerminalDisplay display(out.WritingEnd());
+    ScreenImage screen = SampleScreen();
+    display.ShowScreen(screen);
+    PutRow(screen, 2, "Saving - C:\\BBS\\BULLET1.CLR");
+    display.ShowScreen(screen);
+  }
+  EXPECT_NE(out.Drain().find("Saving - C:\\BBS\\BULLET1.CLR"), std::string::npos);
+}
+
+#ifdef TOLVAREK_HAVE_LIBVTERM
+
+std::string Utf8(std::uint32_t codePoint) {
+  std::string bytes;
+  const auto byte = [&](std::uint32_t value) { bytes.push_back(static_cast<char>(value)); };
+  if (codePoint < 0x80) {
+    byte(codePoint);
+  } else if (codePoint < 0x800) {
+    byte(0xC0 | (codePoint >> 6));
+    byte(0x80 | (codePoint & 0x3F));
+  } else {
+    byte(0xE0 | (codePoint >> 12));
+    byte(0x80 | ((codePoint >> 6) & 0x3F));
+    byte(0x80 | (codePoint & 0x3F));
+  }
+  return bytes;
+}
+
+// libvterm playing the sysop's terminal.
+class EmulatedTerminal {
+ public:
+  EmulatedTerminal(int rows, int columns) : vterm_(vterm_new(rows, columns)), columns_(columns) {
+    vterm_set_utf8(vterm_, 1);
+    screen_ = vterm_obtain_screen(vterm_);
+    callbacks_.sb_pushline = [](int, const VTermScreenCell*, void* user) {
+      ++static_cast<EmulatedTerminal*>(user)->scrolledLines_;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~EmulatedTerminal() { vterm_free(vterm_); }
+  EmulatedTerminal(const EmulatedTerminal&) = delete;
+  EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
+
+  void Feed(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+
+  // The row (1-based) as UTF-8, an empty cell as a space.
+  std::string Row(int row) const {
+    std::string text;
+    for (int column = 0; column < columns_; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{row - 1, column}, &cell);
+      text += cell.chars[0] == 0 ? std::string(" ") : Utf8(cell.chars[0]);
+    }
+    return text;
+  }
+  std::pair<int, int> Cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+    return {position.row + 1, position.col + 1};
+  }
+  int ScrolledLines() const { return scrolledLines_; }
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  int columns_;
+  int scrolledLines_ = 0;
+};
+
+void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, int rows,
+                 int columns) {
+  for (int row = 1; row <= rows; ++row) {
+    EXPECT_EQ(emulator.Row(row),
+              Cp437ToUtf8(RowText(screen, row).substr(0, static_cast<std::size_t>(columns))))
+        << "row " << row;
+  }
+  const std::pair<int, int> cursor{std::min(screen.CursorRow, rows),
+                                   std::min({screen.CursorColumn, 80, columns})};
+  EXPECT_EQ(emulator.Cursor(), cursor);
+  EXPECT_EQ(emulator.ScrolledLines(), 0);
+}
+
+#endif
+
+TEST(TerminalDisplayInEmulator, ShowsTheConsoleScreenAndItsChanges) {
+#ifndef TOLVAREK_HAVE_LIBVTERM
+  GTEST_SKIP() << "install libvterm-dev";
+#else
+  PseudoTerminal terminal(25, 80);
+  TerminalRecorder recorder(terminal);
+  EmulatedTerminal emulator(25, 80);
+  TerminalDisplay display(terminal.TerminalSide());
+
+  display.WriteText("C:\\BBS>tolvarek \xc4\xc4");
+  display.WriteLineEnd();
+  display.Flush();
+  emulator.Feed(recorder.TakeOutput());
+  EXPECT_EQ(emulator.Row(1), "C:\\BBS>tolvarek \u2500\u2500" + std::string(62, ' '));
+  EXPECT_EQ(emulator.Cursor(), std::make_pair(2, 1));
+
+  ScreenImage screen = SampleScreen();
+  display.ShowScreen(screen);
+  display.Flush();
+  emulator.Feed(recorder.TakeOutput());
+  ExpectShows(emulator, screen, 25, 80);
+
+  PutRow(screen, 12, "Callers       \xb3 1432");
+  PutRow(screen, 1, "");
+  screen.CursorRow = 13;
+  screen.CursorColumn = 5;
+  display.ShowScreen(screen);
+  display.Flush();
+  emulator.Feed(recorder.TakeOutput());
+  ExpectShows(emulator, screen, 25, 80);
+#endif
+}
+
+TEST(TerminalDisplayInEmulator, SmallTerminalShowsWhatFitsWithoutScrolling) {
+#ifndef TOLVAREK_HAVE_LIBVTERM
+  GTEST_SKIP() << "install libvterm-dev";
+#else
+  PseudoTerminal terminal(20, 60);
+  TerminalRecorder recorder(terminal);
+  EmulatedTerminal emulator(20, 60);
+  TerminalDisplay display(terminal.TerminalSide());
+  const ScreenImage screen = SampleScreen();
+  display.ShowScreen(screen);
+  display.Flush();
+  emulator.Feed(recorder.TakeOutput());
+  ExpectShows(emulator, screen, 20, 60);
+#endif
+}
+
+}  // namespace
+}  // namespace tolvarek
