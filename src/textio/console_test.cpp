@@ -19,7 +19,7 @@ class ScreenConsole : public ::testing::Test {
     console.PlaceCursor(row, column);
     console.PutText(text);
   }
-  std::string Row(int row) const { return RowText(console.Screen(), row); }
+  std::string Row(int row) const { return TrimmedRowText(console.Screen(), row); }
   void ExpectCursor(int row, int column) const {
     EXPECT_EQ(console.Screen().CursorRow, row);
     EXPECT_EQ(console.Screen().CursorColumn, column);
@@ -151,7 +151,7 @@ TEST_F(ScreenConsole, ShowsTheImageOnlyWhenACellChanged) {
 
   PutAt(3, 10, "[");
   EXPECT_EQ(display.ShowCount, shows + 1);
-  EXPECT_EQ(RowText(display.Shown, 3), "Working: [");
+  EXPECT_EQ(TrimmedRowText(display.Shown, 3), "Working: [");
 }
 
 TEST_F(ScreenConsole, FlushShowsAMovedCursor) {
@@ -225,7 +225,7 @@ TEST(FlowingConsole, FlowsUntilTheFirstScreenAndEndsRowsAfterColumn80) {
   console.ClearScreen();
   console.PutText("Working: ");
   EXPECT_EQ(display.Output.size(), 85 + 80 + 3 * 2);
-  EXPECT_EQ(RowText(display.Shown, 1), "Working:");
+  EXPECT_EQ(TrimmedRowText(display.Shown, 1), "Working:");
 }
 
 TEST(FlowingConsole, FirstPlaceCursorStartsTheScreen) {
@@ -234,7 +234,7 @@ TEST(FlowingConsole, FirstPlaceCursorStartsTheScreen) {
   console.PlaceCursor(3, 10);
   console.PutText("[");
   EXPECT_EQ(display.Output, "");
-  EXPECT_EQ(RowText(display.Shown, 3), "         [");
+  EXPECT_EQ(TrimmedRowText(display.Shown, 3), "         [");
   EXPECT_EQ(console.PrintColumn(), 10);
 }
 

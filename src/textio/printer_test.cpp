@@ -210,7 +210,7 @@ TEST_F(FilePrint, StatementEndReturnsToTheConsole) {
       .PrintText("file", kEnd)
       .PrintText("screen", kEnd);
   EXPECT_EQ(Output().Bytes, "\"file\"\r\n");
-  EXPECT_EQ(RowText(console.Screen(), 1), "screen");
+  EXPECT_EQ(TrimmedRowText(console.Screen(), 1), "screen");
 }
 
 TEST_F(FilePrint, SelectOutputRefusesFilesItCannotWrite) {
@@ -252,7 +252,7 @@ class ConsolePrint : public ::testing::Test {
  protected:
   ConsolePrint() { console.ClearScreen(); }
 
-  std::string Row(int row) const { return RowText(console.Screen(), row); }
+  std::string Row(int row) const { return TrimmedRowText(console.Screen(), row); }
   void ExpectCursor(int row, int column) const {
     EXPECT_EQ(console.Screen().CursorRow, row);
     EXPECT_EQ(console.Screen().CursorColumn, column);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "support/screen_text.h"
 
 namespace tolvarek {
 
@@ -30,13 +31,5 @@ class RecordingDisplay : public Display {
  private:
   bool isStream_;
 };
-
-// A row of the screen without its trailing blanks.
-inline std::string RowText(const ScreenImage& screen, int row) {
-  const auto& cells = screen.Cells[static_cast<std::size_t>(row - 1)];
-  std::string text(cells.begin(), cells.end());
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 }  // namespace tolvarek

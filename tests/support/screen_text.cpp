@@ -24,4 +24,10 @@ std::string RowText(const ScreenImage& screen, int row) {
   return std::string(cells.begin(), cells.end());
 }
 
+std::string TrimmedRowText(const ScreenImage& screen, int row) {
+  std::string text = RowText(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 }  // namespace tolvarek

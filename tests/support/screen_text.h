@@ -13,5 +13,7 @@ ScreenImage BlankScreen();
 void PutRow(ScreenImage& screen, int row, std::string_view cp437);
 // The 80 bytes of a row (1-based).
 std::string RowText(const ScreenImage& screen, int row);
+// The same without its trailing blanks.
+std::string TrimmedRowText(const ScreenImage& screen, int row);
 
 }  // namespace tolvarek
