@@ -8,7 +8,9 @@
 namespace tolvarek {
 namespace {
 
-std::span<const char> Bytes(std::string_view text) { return {text.data(), text.size()}; }
+std::span<const char> Bytes(std::string_view text) {
+  return {text.data(), text.size()};
+}
 
 std::string ReadAll(FakeFileSystem& disk, DosHandle handle) {
   std::string into(100, '\0');
@@ -32,10 +34,12 @@ TEST_F(FakeFileSystemTest, RefusesAsTheHostDoesAndChangesNothing) {
     std::function<void(FakeFileSystem&)> operation;
     DosFailure refusal;
   } cases[] = {
-      {"open a missing file", [](FakeFileSystem& d) { d.OpenExisting("C:\\WORK\\NONE", DosAccess::Read); },
+      {"open a missing file",
+       [](FakeFileSystem& d) { d.OpenExisting("C:\\WORK\\NONE", DosAccess::Read); },
        DosFailure::FileNotFound},
       {"open in a missing directory",
-       [](FakeFileSystem& d) { d.OpenExisting("C:\\NODIR\\X", DosAccess::Read); }, DosFailure::PathNotFound},
+       [](FakeFileSystem& d) { d.OpenExisting("C:\\NODIR\\X", DosAccess::Read); },
+       DosFailure::PathNotFound},
       {"open below a file",
        [](FakeFileSystem& d) { d.OpenExisting("C:\\WORK\\CALLERS.LOG\\X", DosAccess::Read); },
        DosFailure::PathNotFound},
@@ -53,14 +57,16 @@ TEST_F(FakeFileSystemTest, RefusesAsTheHostDoesAndChangesNothing) {
       {"rename onto a read-only file",
        [](FakeFileSystem& d) { d.Rename("C:\\WORK\\CALLERS.LOG", "C:\\WORK\\LOCKED.TXT"); },
        DosFailure::AccessDenied},
-      {"rename a missing file", [](FakeFileSystem& d) { d.Rename("C:\\WORK\\NONE", "C:\\WORK\\X"); },
+      {"rename a missing file",
+       [](FakeFileSystem& d) { d.Rename("C:\\WORK\\NONE", "C:\\WORK\\X"); },
        DosFailure::FileNotFound},
       {"rename into a missing directory",
        [](FakeFileSystem& d) { d.Rename("C:\\WORK\\CALLERS.LOG", "C:\\NODIR\\X"); },
        DosFailure::PathNotFound},
       {"list a missing directory", [](FakeFileSystem& d) { d.ListNormalFiles("C:\\NODIR\\"); },
        DosFailure::PathNotFound},
-      {"a name on another drive", [](FakeFileSystem& d) { d.OpenExisting("D:\\X", DosAccess::Read); },
+      {"a name on another drive",
+       [](FakeFileSystem& d) { d.OpenExisting("D:\\X", DosAccess::Read); },
        DosFailure::PathNotFound},
   };
   const std::vector<std::string> before = disk.FileNames();
@@ -122,7 +128,8 @@ TEST_F(FakeFileSystemTest, RenameReplacesAWritableFile) {
   disk.AddFile("C:\\WORK\\CALLBACK.LOG", "old");
   disk.Rename("C:\\WORK\\CALLERS.LOG", "C:\\EMPTY\\CALLBACK.LOG");
   disk.Rename("C:\\EMPTY\\CALLBACK.LOG", "C:\\WORK\\CALLBACK.LOG");
-  EXPECT_EQ(disk.FileNames(), (std::vector<std::string>{"C:\\WORK\\CALLBACK.LOG", "C:\\WORK\\LOCKED.TXT"}));
+  EXPECT_EQ(disk.FileNames(),
+            (std::vector<std::string>{"C:\\WORK\\CALLBACK.LOG", "C:\\WORK\\LOCKED.TXT"}));
   EXPECT_EQ(disk.Contents("C:\\WORK\\CALLBACK.LOG"), "caller");
 }
 
@@ -131,7 +138,8 @@ TEST_F(FakeFileSystemTest, FailedOperationsHaveNoEffect) {
   disk.FailOperations(next, 2, DosFailure::DriveNotReady);
   EXPECT_THROW(disk.Remove("C:\\WORK\\CALLERS.LOG"), DosFault);
   EXPECT_THROW(disk.Create("C:\\WORK\\NEW.TXT"), DosFault);
-  EXPECT_EQ(disk.FileNames(), (std::vector<std::string>{"C:\\WORK\\CALLERS.LOG", "C:\\WORK\\LOCKED.TXT"}));
+  EXPECT_EQ(disk.FileNames(),
+            (std::vector<std::string>{"C:\\WORK\\CALLERS.LOG", "C:\\WORK\\LOCKED.TXT"}));
   EXPECT_EQ(disk.OpenHandleCount(), 0);
 
   const DosHandle handle = disk.Create("C:\\WORK\\NEW.TXT");
@@ -144,8 +152,8 @@ TEST_F(FakeFileSystemTest, FailedOperationsHaveNoEffect) {
   }
   EXPECT_EQ(disk.Contents("C:\\WORK\\NEW.TXT"), "");
   EXPECT_EQ(disk.OperationCount(), next + 3);
-  EXPECT_EQ(disk.OperationLog().back(), std::to_string(next + 3) +
-                                            " WriteAt C:\\WORK\\NEW.TXT @0 -> write fault");
+  EXPECT_EQ(disk.OperationLog().back(),
+            std::to_string(next + 3) + " WriteAt C:\\WORK\\NEW.TXT @0 -> write fault");
 }
 
 TEST_F(FakeFileSystemTest, AFailedCloseStillReleasesTheHandle) {

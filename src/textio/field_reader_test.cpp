@@ -25,8 +25,9 @@ class FieldReadTest : public testing::Test {
     for (const std::string& wanted : expected) {
       const char kind = wanted.front();
       try {
-        results.push_back(kind + (":"s + (kind == 'T' ? files.ReadTextField(1)
-                                                     : std::to_string(files.ReadIntegerField(1)))));
+        results.push_back(kind +
+                          (":"s + (kind == 'T' ? files.ReadTextField(1)
+                                               : std::to_string(files.ReadIntegerField(1)))));
       } catch (const ErrorCondition& error) {
         results.push_back(kind + ("!"s + std::to_string(error.Code())));
       }
@@ -63,7 +64,9 @@ TEST_F(FieldReadTest, SplitsFieldsByTheFieldRules) {
       {"a,,b", {"T:a", "T:", "T:b"}},
       {"a\0b,\0\"c\""s, {"T:ab", "T:c"}},
       {"a\r\n\n\n\nb", {"T:a", "T:b"}},
-      {"a\x1a" "b,c", {"T:a", "T!62"}},
+      {"a\x1a"
+       "b,c",
+       {"T:a", "T!62"}},
       {"a\r\n   ", {"T:a", "T!62"}},
       {"", {"T!62", "I!62"}},
       {"   last", {"T:last", "T!62"}},

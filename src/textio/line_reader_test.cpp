@@ -56,8 +56,12 @@ TEST_F(LineReadTest, SplitsLinesByTheLineRules) {
       {"\n\r\n", {"\n\r\n"}},
       {"a\0b\0\r\n"s, {"ab"}},
       {"\0"s, {""}},
-      {"a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
-      {"\x1a" "after", {}},
+      {"a\r\nb\x1a"
+       "c\r\nd\r\n",
+       {"a", "b"}},
+      {"\x1a"
+       "after",
+       {}},
       {"", {}},
       {"a\r\n   ", {"a", "   "}},
       {" \t\"x\", y ,\r\n", {" \t\"x\", y ,"}},
@@ -92,7 +96,8 @@ TEST_F(LineReadTest, ReadsAcrossBlocks) {
   std::string bytes;
   std::vector<std::string> lines;
   for (int i = 0; bytes.size() < 3 * kFileBlockSize; ++i) {
-    lines.push_back(std::string(static_cast<std::size_t>(i % 997), static_cast<char>('a' + i % 26)));
+    lines.push_back(
+        std::string(static_cast<std::size_t>(i % 997), static_cast<char>('a' + i % 26)));
     bytes += lines.back() + "\r\n";
   }
   Open(bytes);

@@ -17,7 +17,9 @@ std::size_t FirstSpecialByte(std::string_view bytes) {
 // Every special byte at every place of every length up to a few blocks of 16, between ordinary
 // bytes that look like special ones in some bits (high bytes, tab, 27, 0x8D, 0x9A).
 TEST(FindSpecialByte, FindsTheFirstSpecialByteWherever) {
-  const std::string ordinary = "\x8d\x9a\x8a\x80\xff\t\x1b" "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string ordinary =
+      "\x8d\x9a\x8a\x80\xff\t\x1b"
+      "abcdefghijklmnopqrstuvwxyz0123456789";
   for (const char special : {'\r', '\n', '\0', kCtrlZ}) {
     for (std::size_t length = 0; length <= 40; ++length) {
       std::string bytes;
