@@ -7,8 +7,8 @@
 
 namespace tolvarek {
 
-// What the program was doing when DOS refused: the same refusal means different things (a
-// missing file at an input open is 53, at a deletion 53, at an output open the file is created).
+// What the program was doing when DOS refused: the same refusal means different things by
+// operation (a missing directory is 76 at an open but 53 at a deletion).
 enum class FileOperation {
   OpenInput,
   OpenOutput,  // opening an existing file for writing

@@ -34,6 +34,7 @@ struct InputMark {
 class FileTable : public OutputChannels {
  public:
   explicit FileTable(DosFileSystem& fileSystem);
+  // Releases what is still open without writing it: the run closes its files with CloseAll.
   ~FileTable() override;
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
@@ -65,6 +66,8 @@ class FileTable : public OutputChannels {
   std::string ReadRemainder(FileNumber number);
 
   InputMark MarkInput(FileNumber number) const;
+  // Puts an input file back where a mark was taken. It runs while a failed statement unwinds, so a
+  // number that is no longer an open input file is left alone.
   void RestoreInput(FileNumber number, const InputMark& mark);
 
   std::uint8_t OutputColumn(FileNumber number) const override;

@@ -112,7 +112,7 @@ DecimalNumber ReadDecimal(DecimalCursor& cursor) {
 }
 
 // The number rounded to an integer, a half to the even one, and whether it had a fraction;
-// a magnitude too large for any 16-bit value comes back as kHighest + 2.
+// a magnitude too large for any 16-bit value comes back as kHighest + 1.
 struct RoundedNumber {
   std::int32_t Value = 0;
   bool HadFraction = false;
@@ -120,7 +120,7 @@ struct RoundedNumber {
 
 RoundedNumber Round(const DecimalNumber& number) {
   if (number.Digits.empty()) return {};
-  if (number.PointPlace > kMostIntegerDigits) return {kHighest + 2, false};
+  if (number.PointPlace > kMostIntegerDigits) return {kHighest + 1, false};
   const std::size_t integerDigits =
       static_cast<std::size_t>(std::max<std::int64_t>(number.PointPlace, 0));
   std::int32_t magnitude = 0;
