@@ -34,6 +34,7 @@ struct InputMark {
 class FileTable : public OutputChannels {
  public:
   explicit FileTable(DosFileSystem& fileSystem);
+  // Releases what is still open without writing it: the run closes its files with CloseAll.
   ~FileTable() override;
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
@@ -65,21 +66,27 @@ class FileTable : public OutputChannels {
   std::string ReadRemainder(FileNumber number);
 
   InputMark MarkInput(FileNumber number) const;
+  // Puts an input file back where a mark was taken. It runs while a failed statement unwinds, so a
+  // number that is no longer an open input file is left alone.
   void RestoreInput(FileNumber number, const InputMark& mark);
 
   std::uint8_t OutputColumn(FileNumber number) const override;
   // A write that the disk takes short is error 61: the file is then closed and its number freed.
-  void WriteStatement(FileNumber number, std::string_view bytes,
-                      std::uint8_t columnAfter) override;
+  void WriteStatement(FileNumber number, std::string_view bytes, std::uint8_t columnAfter) override;
   bool IsOpen(FileNumber number) const;
 
  private:
   struct Entry;
+  // The entry of an open number; error 52 for a number that is not open.
   Entry& EntryFor(FileNumber number);
   const Entry& EntryFor(FileNumber number) const;
+  // Whether a file of that canonical name is open under any number.
+  bool IsOpenUnder(std::string_view canonicalName) const;
 
   DosFileSystem& fileSystem_;
   std::array<std::unique_ptr<Entry>, kHighestFileNumber + 1> entries_;
+  // A line is read here and swapped into the caller's string only when the read succeeds.
+  std::string lineScratch_;
 };
 
 // Undoes the reads of a statement of several reads when one of them fails.

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_failure.h"
+#include "platform/dos_file_system.h"
+
+namespace tolvarek {
+
+// A DOS disk in memory, for tests and fuzzers: drive C: only, its current directory the root.
+// Names are full DOS names, in any of their spellings (see CanonicalDosName). It refuses what
+// the host refuses: a missing file is "file not found" and a missing directory "path not found";
+// read-only files are refused ("access denied") for writing, removing and as a rename target.
+//
+// Every call of a file operation (everything below but the drive and directory queries, which DOS
+// answers from memory) is one operation, numbered from 1 over the fake's life. Any operation can
+// be made to fail, with no effect on the disk, so that tests can break a drive at every point of
+// a run. A Close that fails still releases its handle, as DosFileSystem promises.
+class FakeFileSystem : public DosFileSystem {
+ public:
+  FakeFileSystem();
+
+  // Setting up and inspecting the disk; none of these is an operation.
+  // Adds a directory and every directory above it.
+  void AddDirectory(std::string_view fullName);
+  // Adds or replaces a file, creating its directories.
+  void AddFile(std::string_view fullName, std::string_view bytes, bool readOnly = false);
+  void SetReadOnly(std::string_view fullName, bool readOnly = true);
+  std::optional<std::string> Contents(std::string_view fullName) const;
+  // Whether a file (not a directory) of that name exists.
+  bool Exists(std::string_view fullName) const;
+  // The canonical full names of all files, in order.
+  std::vector<std::string> FileNames() const;
+  int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
+
+  // Fault injection.
+  std::uint64_t OperationCount() const { return operationCount_; }
+  // Operations first to first + count - 1 throw DosFault(kind) and do nothing else.
+  void FailOperations(std::uint64_t first, std::uint64_t count, DosFailure kind);
+  // Operation n, if it is a WriteAt, writes only half its bytes and returns that count.
+  void FailWithShortWrite(std::uint64_t operation);
+  // From now on files may grow by this many bytes in all; a write beyond it comes back short.
+  void SetFreeSpace(std::uint64_t bytes);
+  // One line per operation ("7 ReadAt C:\WORK\CALLERS.LOG @65536"), with its refusal if any.
+  const std::vector<std::string>& OperationLog() const { return log_; }
+
+  char CurrentDrive() const override { return 'C'; }
+  bool DriveExists(char drive) const override { return drive == 'C'; }
+  std::string CurrentDirectory(char drive) const override;
+  DosHandle OpenExisting(const std::string& fullName, DosAccess access) override;
+  DosHandle Create(const std::string& fullName) override;
+  std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
+  std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
+  void Truncate(DosHandle handle) override;
+  void Commit(DosHandle handle) override;
+  void Close(DosHandle handle) override;
+  std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) override;
+  bool IsReadOnly(const std::string& fullName) override;
+  void Remove(const std::string& fullName) override;
+  void Rename(const std::string& fromFullName, const std::string& toFullName) override;
+
+ private:
+  struct File {
+    std::string Bytes;
+    bool ReadOnly = false;
+  };
+  // An open handle keeps its file alive, also after the file is removed, as on the host.
+  struct OpenFile {
+    std::string Name;
+    std::shared_ptr<File> Node;
+    DosAccess Access = DosAccess::Read;
+  };
+  struct PlannedFailure {
+    std::uint64_t First = 0;
+    std::uint64_t Last = 0;
+    DosFailure Kind = DosFailure::GeneralFailure;
+  };
+
+  std::uint64_t BeginOperation(std::string_view operation, std::string_view subject);
+  [[noreturn]] void Refuse(DosFailure kind);
+  OpenFile& HandleFor(DosHandle handle);
+  // The file of a canonical name, refusing a missing directory or file.
+  std::shared_ptr<File> ExistingFile(const std::string& name);
+  void RequireParentDirectory(const std::string& name);
+  DosHandle NewHandle(const std::string& name, std::shared_ptr<File> node, DosAccess access);
+  // How many bytes of a write of count bytes at offset the free space lets through.
+  std::size_t FittingBytes(const File& file, std::uint64_t offset, std::size_t count) const;
+  void ReleaseSpace(std::uint64_t bytes);
+
+  std::set<std::string> directories_;
+  std::map<std::string, std::shared_ptr<File>> files_;
+  std::map<DosHandle, OpenFile> handles_;
+  DosHandle nextHandle_ = 5;
+  std::uint64_t operationCount_ = 0;
+  std::vector<PlannedFailure> failures_;
+  std::set<std::uint64_t> shortWrites_;
+  std::optional<std::uint64_t> freeSpace_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace tolvarek

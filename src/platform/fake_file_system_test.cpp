@@ -1,0 +1,181 @@
+#include "platform/fake_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace tolvarek {
+namespace {
+
+std::span<const char> Bytes(std::string_view text) {
+  return {text.data(), text.size()};
+}
+
+std::string ReadAll(FakeFileSystem& disk, DosHandle handle) {
+  std::string into(100, '\0');
+  into.resize(disk.ReadAt(handle, 0, into));
+  return into;
+}
+
+class FakeFileSystemTest : public testing::Test {
+ protected:
+  FakeFileSystemTest() {
+    disk.AddFile("C:\\WORK\\CALLERS.LOG", "caller");
+    disk.AddFile("C:\\WORK\\LOCKED.TXT", "locked", true);
+    disk.AddDirectory("C:\\EMPTY\\SUB");
+  }
+  FakeFileSystem disk;
+};
+
+TEST_F(FakeFileSystemTest, RefusesAsTheHostDoesAndChangesNothing) {
+  const struct {
+    std::string_view what;
+    std::function<void(FakeFileSystem&)> operation;
+    DosFailure refusal;
+  } cases[] = {
+      {"open a missing file",
+       [](FakeFileSystem& d) { d.OpenExisting("C:\\WORK\\NONE", DosAccess::Read); },
+       DosFailure::FileNotFound},
+      {"open in a missing directory",
+       [](FakeFileSystem& d) { d.OpenExisting("C:\\NODIR\\X", DosAccess::Read); },
+       DosFailure::PathNotFound},
+      {"open below a file",
+       [](FakeFileSystem& d) { d.OpenExisting("C:\\WORK\\CALLERS.LOG\\X", DosAccess::Read); },
+       DosFailure::PathNotFound},
+      {"open a read-only file for writing",
+       [](FakeFileSystem& d) { d.OpenExisting("C:\\WORK\\LOCKED.TXT", DosAccess::Write); },
+       DosFailure::AccessDenied},
+      {"create in a missing directory", [](FakeFileSystem& d) { d.Create("C:\\NODIR\\X"); },
+       DosFailure::PathNotFound},
+      {"create over a read-only file", [](FakeFileSystem& d) { d.Create("C:\\WORK\\LOCKED.TXT"); },
+       DosFailure::AccessDenied},
+      {"remove a read-only file", [](FakeFileSystem& d) { d.Remove("C:\\WORK\\LOCKED.TXT"); },
+       DosFailure::AccessDenied},
+      {"remove a missing file", [](FakeFileSystem& d) { d.Remove("C:\\WORK\\NONE"); },
+       DosFailure::FileNotFound},
+      {"rename onto a read-only file",
+       [](FakeFileSystem& d) { d.Rename("C:\\WORK\\CALLERS.LOG", "C:\\WORK\\LOCKED.TXT"); },
+       DosFailure::AccessDenied},
+      {"rename a missing file",
+       [](FakeFileSystem& d) { d.Rename("C:\\WORK\\NONE", "C:\\WORK\\X"); },
+       DosFailure::FileNotFound},
+      {"rename into a missing directory",
+       [](FakeFileSystem& d) { d.Rename("C:\\WORK\\CALLERS.LOG", "C:\\NODIR\\X"); },
+       DosFailure::PathNotFound},
+      {"list a missing directory", [](FakeFileSystem& d) { d.ListNormalFiles("C:\\NODIR\\"); },
+       DosFailure::PathNotFound},
+      {"a name on another drive",
+       [](FakeFileSystem& d) { d.OpenExisting("D:\\X", DosAccess::Read); },
+       DosFailure::PathNotFound},
+  };
+  const std::vector<std::string> before = disk.FileNames();
+  for (const auto& c : cases) {
+    try {
+      c.operation(disk);
+      ADD_FAILURE() << c.what << ": not refused";
+    } catch (const DosFault& fault) {
+      EXPECT_EQ(fault.Kind(), c.refusal) << c.what;
+    }
+  }
+  EXPECT_EQ(disk.FileNames(), before);
+  EXPECT_EQ(disk.Contents("C:\\WORK\\CALLERS.LOG"), "caller");
+  EXPECT_EQ(disk.OpenHandleCount(), 0);
+}
+
+TEST_F(FakeFileSystemTest, EverySpellingOfANameIsOneFile) {
+  const DosHandle handle = disk.OpenExisting("c:/work//callers.log", DosAccess::Read);
+  EXPECT_EQ(ReadAll(disk, handle), "caller");
+  EXPECT_TRUE(disk.Exists("C:\\WORK/CALLERS.LOG"));
+  EXPECT_FALSE(disk.Exists("C:\\WORK"));
+}
+
+TEST_F(FakeFileSystemTest, ListsTheNormalFilesOfOneDirectory) {
+  disk.AddFile("C:\\WORK\\OLD\\A.LOG", "");
+  EXPECT_EQ(disk.ListNormalFiles("C:\\WORK\\"),
+            (std::vector<std::string>{"CALLERS.LOG", "LOCKED.TXT"}));
+  EXPECT_TRUE(disk.ListNormalFiles("C:\\EMPTY\\").empty());
+}
+
+TEST_F(FakeFileSystemTest, CreateKeepsWhatAFileHolds) {
+  const DosHandle existing = disk.Create("C:\\WORK\\CALLERS.LOG");
+  const DosHandle fresh = disk.Create("C:\\WORK\\NEW.TXT");
+  EXPECT_EQ(disk.Contents("C:\\WORK\\CALLERS.LOG"), "caller");
+  EXPECT_EQ(disk.Contents("C:\\WORK\\NEW.TXT"), "");
+  EXPECT_EQ(disk.WriteAt(existing, 6, Bytes("s")), 1u);
+  disk.Truncate(fresh);
+  EXPECT_EQ(disk.Contents("C:\\WORK\\CALLERS.LOG"), "callers");
+}
+
+TEST_F(FakeFileSystemTest, HandlesEndAtClose) {
+  const DosHandle handle = disk.OpenExisting("C:\\WORK\\CALLERS.LOG", DosAccess::Read);
+  EXPECT_EQ(disk.OpenHandleCount(), 1);
+  disk.Close(handle);
+  EXPECT_EQ(disk.OpenHandleCount(), 0);
+  std::array<char, 4> into{};
+  EXPECT_THROW(disk.ReadAt(handle, 0, into), std::logic_error);
+  EXPECT_THROW(disk.Close(handle), std::logic_error);
+}
+
+TEST_F(FakeFileSystemTest, AnOpenFileOutlivesItsRemoval) {
+  const DosHandle handle = disk.OpenExisting("C:\\WORK\\CALLERS.LOG", DosAccess::Read);
+  disk.Remove("C:\\WORK\\CALLERS.LOG");
+  EXPECT_FALSE(disk.Exists("C:\\WORK\\CALLERS.LOG"));
+  EXPECT_EQ(ReadAll(disk, handle), "caller");
+}
+
+TEST_F(FakeFileSystemTest, RenameReplacesAWritableFile) {
+  disk.AddFile("C:\\WORK\\CALLBACK.LOG", "old");
+  disk.Rename("C:\\WORK\\CALLERS.LOG", "C:\\EMPTY\\CALLBACK.LOG");
+  disk.Rename("C:\\EMPTY\\CALLBACK.LOG", "C:\\WORK\\CALLBACK.LOG");
+  EXPECT_EQ(disk.FileNames(),
+            (std::vector<std::string>{"C:\\WORK\\CALLBACK.LOG", "C:\\WORK\\LOCKED.TXT"}));
+  EXPECT_EQ(disk.Contents("C:\\WORK\\CALLBACK.LOG"), "caller");
+}
+
+TEST_F(FakeFileSystemTest, FailedOperationsHaveNoEffect) {
+  const std::uint64_t next = disk.OperationCount() + 1;
+  disk.FailOperations(next, 2, DosFailure::DriveNotReady);
+  EXPECT_THROW(disk.Remove("C:\\WORK\\CALLERS.LOG"), DosFault);
+  EXPECT_THROW(disk.Create("C:\\WORK\\NEW.TXT"), DosFault);
+  EXPECT_EQ(disk.FileNames(),
+            (std::vector<std::string>{"C:\\WORK\\CALLERS.LOG", "C:\\WORK\\LOCKED.TXT"}));
+  EXPECT_EQ(disk.OpenHandleCount(), 0);
+
+  const DosHandle handle = disk.Create("C:\\WORK\\NEW.TXT");
+  disk.FailOperations(disk.OperationCount() + 1, 1, DosFailure::WriteFault);
+  try {
+    disk.WriteAt(handle, 0, Bytes("lost"));
+    ADD_FAILURE() << "the write went through";
+  } catch (const DosFault& fault) {
+    EXPECT_EQ(fault.Kind(), DosFailure::WriteFault);
+  }
+  EXPECT_EQ(disk.Contents("C:\\WORK\\NEW.TXT"), "");
+  EXPECT_EQ(disk.OperationCount(), next + 3);
+  EXPECT_EQ(disk.OperationLog().back(),
+            std::to_string(next + 3) + " WriteAt C:\\WORK\\NEW.TXT @0 -> write fault");
+}
+
+TEST_F(FakeFileSystemTest, AFailedCloseStillReleasesTheHandle) {
+  const DosHandle handle = disk.OpenExisting("C:\\WORK\\CALLERS.LOG", DosAccess::Read);
+  disk.FailOperations(disk.OperationCount() + 1, 1, DosFailure::GeneralFailure);
+  EXPECT_THROW(disk.Close(handle), DosFault);
+  EXPECT_EQ(disk.OpenHandleCount(), 0);
+}
+
+TEST_F(FakeFileSystemTest, ShortWritesAndAFullDisk) {
+  const DosHandle handle = disk.Create("C:\\WORK\\NEW.TXT");
+  disk.FailWithShortWrite(disk.OperationCount() + 1);
+  EXPECT_EQ(disk.WriteAt(handle, 0, Bytes("abcdef")), 3u);
+  EXPECT_EQ(disk.Contents("C:\\WORK\\NEW.TXT"), "abc");
+
+  disk.SetFreeSpace(4);
+  EXPECT_EQ(disk.WriteAt(handle, 0, Bytes("ABCDEFGHIJ")), 7u);  // 3 bytes overwritten, 4 new
+  EXPECT_EQ(disk.WriteAt(handle, 7, Bytes("x")), 0u);
+  disk.Truncate(handle);  // gives the 7 bytes back
+  EXPECT_EQ(disk.WriteAt(handle, 0, Bytes("0123456789")), 7u);
+  EXPECT_EQ(disk.Contents("C:\\WORK\\NEW.TXT"), "0123456");
+}
+
+}  // namespace
+}  // namespace tolvarek

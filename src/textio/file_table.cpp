@@ -1,0 +1,257 @@
+#include "textio/file_table.h"
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "platform/dos_failure.h"
+#include "platform/dos_name.h"
+#include "textio/error_number.h"
+#include "textio/field_reader.h"
+#include "textio/file_error.h"
+#include "textio/file_name.h"
+#include "textio/input_file.h"
+#include "textio/line_reader.h"
+#include "textio/output_file.h"
+#include "textio/wildcard.h"
+
+namespace tolvarek {
+
+struct FileTable::Entry {
+  // The full name in the one spelling that tells whether two names are one file.
+  std::string CanonicalName;
+  std::variant<InputFile, OutputFile> File;
+};
+
+namespace {
+
+std::size_t Slot(FileNumber number) {
+  return static_cast<std::size_t>(number);
+}
+
+bool InRange(FileNumber number) {
+  return number >= 1 && number <= kHighestFileNumber;
+}
+
+// The file of an entry in the mode an operation needs; wrongMode for the other one.
+template <typename File, typename EntryType>
+auto& FileIn(EntryType& entry, ErrorNumber wrongMode) {
+  auto* file = std::get_if<File>(&entry.File);
+  if (file == nullptr) Raise(wrongMode);
+  return *file;
+}
+
+template <typename EntryType>
+DosHandle HandleOf(const EntryType& entry) {
+  return std::visit([](const auto& file) { return file.Handle(); }, entry.File);
+}
+
+// A read that fails leaves the file where it stood.
+template <typename Read>
+decltype(auto) Atomically(InputFile& file, Read&& read) {
+  const InputMark mark = file.Mark();
+  try {
+    return std::forward<Read>(read)();
+  } catch (...) {
+    file.Restore(mark);
+    throw;
+  }
+}
+
+// A block that the disk takes short closes the file and frees its number.
+template <typename Write>
+void AbandonOnDiskFull(FileTable& files, FileNumber number, Write&& write) {
+  try {
+    std::forward<Write>(write)();
+  } catch (const ErrorCondition& error) {
+    if (error.Number() == ErrorNumber::DiskFull) files.AbandonFile(number);
+    throw;
+  }
+}
+
+DosHandle OpenForOutput(DosFileSystem& fileSystem, const std::string& fullName) {
+  try {
+    return fileSystem.OpenExisting(fullName, DosAccess::Write);
+  } catch (const DosFault& fault) {
+    if (fault.Kind() != DosFailure::FileNotFound) {
+      Raise(FileErrorNumber(FileOperation::OpenOutput, fault.Kind()));
+    }
+  }
+  return CallFileSystem(FileOperation::Create, [&] { return fileSystem.Create(fullName); });
+}
+
+}  // namespace
+
+FileTable::FileTable(DosFileSystem& fileSystem) : fileSystem_(fileSystem) {}
+
+FileTable::~FileTable() {
+  for (FileNumber number = 1; number <= kHighestFileNumber; ++number) AbandonFile(number);
+}
+
+FileNumber FileTable::NextFreeFileNumber() const {
+  for (FileNumber number = 1; number <= kHighestFileNumber; ++number) {
+    if (!entries_[Slot(number)]) return number;
+  }
+  Raise(ErrorNumber::TooManyFiles);
+}
+
+void FileTable::OpenFile(std::string_view name, FileNumber number, FileMode mode) {
+  if (name.empty()) Raise(ErrorNumber::BadFileNameOrNumber);
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  if (!InRange(number)) Raise(ErrorNumber::BadFileNameOrNumber);
+  if (entries_[Slot(number)]) Raise(ErrorNumber::FileAlreadyOpen);
+  std::string canonicalName = CanonicalDosName(fullName);
+  if (mode == FileMode::Output && IsOpenUnder(canonicalName)) {
+    Raise(ErrorNumber::FileAlreadyOpen);
+  }
+  if (mode == FileMode::Input) {
+    const DosHandle handle = CallFileSystem(FileOperation::OpenInput, [&] {
+      return fileSystem_.OpenExisting(fullName, DosAccess::Read);
+    });
+    entries_[Slot(number)] =
+        std::make_unique<Entry>(Entry{std::move(canonicalName), InputFile(fileSystem_, handle)});
+  } else {
+    const DosHandle handle = OpenForOutput(fileSystem_, fullName);
+    entries_[Slot(number)] =
+        std::make_unique<Entry>(Entry{std::move(canonicalName), OutputFile(fileSystem_, handle)});
+  }
+}
+
+void FileTable::CloseFile(FileNumber number) {
+  if (!IsOpen(number)) return;
+  Entry& entry = *entries_[Slot(number)];
+  FileOperation operation = FileOperation::Read;
+  if (auto* output = std::get_if<OutputFile>(&entry.File)) {
+    AbandonOnDiskFull(*this, number, [&] { output->Flush(); });
+    operation = FileOperation::Write;
+  }
+  // The handle is released even when its close fails, so the number is freed first.
+  const DosHandle handle = HandleOf(entry);
+  entries_[Slot(number)].reset();
+  CallFileSystem(operation, [&] { fileSystem_.Close(handle); });
+}
+
+bool FileTable::AtEndOfFile(FileNumber number) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
+  return Atomically(file, [&] { return file.Peek() == kEndOfFile; });
+}
+
+void FileTable::ReadLine(FileNumber number, std::string& line) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
+  Atomically(file, [&] { ReadInputLine(file, lineScratch_); });
+  line.swap(lineScratch_);
+}
+
+std::string FileTable::ReadTextField(FileNumber number) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
+  return Atomically(file, [&] { return ReadInputTextField(file); });
+}
+
+std::int16_t FileTable::ReadIntegerField(FileNumber number) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
+  return Atomically(file, [&] { return ReadInputIntegerField(file); });
+}
+
+void FileTable::DeleteFiles(std::string_view name) {
+  const std::string fullName = CheckFileName(name, Wildcards::Allowed, fileSystem_);
+  const std::string directory(DirectoryPart(fullName));
+  const std::string_view pattern = LastComponent(fullName);
+  const std::vector<std::string> names =
+      CallFileSystem(FileOperation::Delete, [&] { return fileSystem_.ListNormalFiles(directory); });
+  bool matched = false;
+  for (const std::string& fileName : names) {
+    if (!MatchesWildcard(pattern, fileName)) continue;
+    matched = true;
+    const std::string target = directory + fileName;
+    if (IsOpenUnder(CanonicalDosName(target))) Raise(ErrorNumber::FileAlreadyOpen);
+    CallFileSystem(FileOperation::Delete, [&] { fileSystem_.Remove(target); });
+  }
+  if (!matched) Raise(ErrorNumber::FileNotFound);
+}
+
+void FileTable::CommitFile(FileNumber number) {
+  OutputFile& file = FileIn<OutputFile>(EntryFor(number), ErrorNumber::BadFileMode);
+  AbandonOnDiskFull(*this, number, [&] { file.Flush(); });
+  CallFileSystem(FileOperation::Write, [&] { fileSystem_.Commit(file.Handle()); });
+}
+
+void FileTable::RenameFile(std::string_view from, std::string_view to) {
+  const std::string fromName = CheckFileName(from, Wildcards::Refused, fileSystem_);
+  const std::string toName = CheckFileName(to, Wildcards::Refused, fileSystem_);
+  if (IsOpenUnder(CanonicalDosName(fromName)) || IsOpenUnder(CanonicalDosName(toName))) {
+    Raise(ErrorNumber::FileAlreadyOpen);
+  }
+  CallFileSystem(FileOperation::Rename, [&] { fileSystem_.Rename(fromName, toName); });
+}
+
+void FileTable::CloseAll() {
+  std::optional<ErrorCondition> firstFailure;
+  for (FileNumber number = 1; number <= kHighestFileNumber; ++number) {
+    try {
+      CloseFile(number);
+    } catch (const ErrorCondition& failure) {
+      if (!firstFailure) firstFailure = failure;
+      AbandonFile(number);
+    }
+  }
+  if (firstFailure) throw *firstFailure;
+}
+
+void FileTable::AbandonFile(FileNumber number) {
+  if (!IsOpen(number)) return;
+  const DosHandle handle = HandleOf(*entries_[Slot(number)]);
+  entries_[Slot(number)].reset();
+  try {
+    fileSystem_.Close(handle);
+  } catch (const DosFault&) {
+    // The file is being given up, and a close that fails has released the handle all the same.
+  }
+}
+
+std::string FileTable::ReadRemainder(FileNumber number) {
+  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode).ReadRemainder();
+}
+
+InputMark FileTable::MarkInput(FileNumber number) const {
+  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode).Mark();
+}
+
+void FileTable::RestoreInput(FileNumber number, const InputMark& mark) {
+  // Called while a failed statement unwinds: a number that is no open input file is left alone.
+  if (!IsOpen(number)) return;
+  if (auto* input = std::get_if<InputFile>(&entries_[Slot(number)]->File)) input->Restore(mark);
+}
+
+std::uint8_t FileTable::OutputColumn(FileNumber number) const {
+  return FileIn<OutputFile>(EntryFor(number), ErrorNumber::BadFileMode).PrintColumn();
+}
+
+void FileTable::WriteStatement(FileNumber number, std::string_view bytes,
+                               std::uint8_t columnAfter) {
+  OutputFile& file = FileIn<OutputFile>(EntryFor(number), ErrorNumber::BadFileMode);
+  AbandonOnDiskFull(*this, number, [&] { file.AppendStatement(bytes); });
+  file.SetPrintColumn(columnAfter);
+}
+
+bool FileTable::IsOpen(FileNumber number) const {
+  return InRange(number) && entries_[Slot(number)] != nullptr;
+}
+
+FileTable::Entry& FileTable::EntryFor(FileNumber number) {
+  if (!IsOpen(number)) Raise(ErrorNumber::BadFileNameOrNumber);
+  return *entries_[Slot(number)];
+}
+
+const FileTable::Entry& FileTable::EntryFor(FileNumber number) const {
+  if (!IsOpen(number)) Raise(ErrorNumber::BadFileNameOrNumber);
+  return *entries_[Slot(number)];
+}
+
+bool FileTable::IsOpenUnder(std::string_view canonicalName) const {
+  for (const auto& entry : entries_) {
+    if (entry && entry->CanonicalName == canonicalName) return true;
+  }
+  return false;
+}
+
+}  // namespace tolvarek

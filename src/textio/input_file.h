@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file_system.h"
+#include "textio/file_table.h"
+#include "textio/special_bytes.h"
+
+namespace tolvarek {
+
+// What Peek gives at the end of a file.
+inline constexpr int kEndOfFile = -1;
+
+// An open input file: one block of it in a buffer, the position of the next byte, and whether
+// data remains, which is cleared for good at the physical end or at the first Ctrl-Z. Blocks are
+// read at explicit offsets and the buffer is only a copy of what lies there, so putting the
+// position back (Restore) undoes any read, also one that a failed block read broke off.
+class InputFile {
+ public:
+  InputFile(DosFileSystem& fileSystem, DosHandle handle);
+
+  // The next byte (0 to 255) without taking it, or kEndOfFile at the physical end or a Ctrl-Z.
+  int Peek();
+  // The bytes buffered from the position on, reading the next block when none are left; empty at
+  // the end of the file. A Ctrl-Z among them is the caller's to stop at (Peek then sees it).
+  std::string_view Buffered();
+  // Takes bytes that Peek or Buffered showed.
+  void Advance(std::size_t count = 1) { position_ += count; }
+  // Takes the next byte if it is c.
+  bool TakeIf(char c);
+
+  InputMark Mark() const { return {position_, moreData_}; }
+  void Restore(const InputMark& mark) {
+    position_ = mark.Offset;
+    moreData_ = mark.MoreData;
+  }
+
+  // The bytes from the position (a Ctrl-Z, once the reads stopped at one) to the physical end,
+  // read directly from the file system; the position stays.
+  std::string ReadRemainder();
+
+  DosHandle Handle() const { return handle_; }
+
+ private:
+  // Whether a byte at the position is in the buffer, reading its block when it is not; false at
+  // the physical end.
+  bool HasBuffered();
+  bool ReadBlock();
+
+  DosFileSystem& fileSystem_;
+  DosHandle handle_;
+  std::unique_ptr<char[]> buffer_;
+  std::uint64_t bufferOffset_ = 0;
+  std::size_t bufferLength_ = 0;
+  std::uint64_t position_ = 0;
+  bool moreData_ = true;
+};
+
+// Characters read from a file join a text of at most kMaxTextLength characters; error 5 when the
+// text would grow beyond it.
+void AppendReadText(std::string& text, std::string_view more);
+void AppendReadText(std::string& text, char c);
+
+inline bool InputFile::HasBuffered() {
+  if (!moreData_) return false;
+  if (position_ >= bufferOffset_ && position_ - bufferOffset_ < bufferLength_) return true;
+  return ReadBlock();
+}
+
+inline int InputFile::Peek() {
+  if (!HasBuffered()) return kEndOfFile;
+  const char c = buffer_[position_ - bufferOffset_];
+  if (c == kCtrlZ) {
+    moreData_ = false;
+    return kEndOfFile;
+  }
+  return static_cast<unsigned char>(c);
+}
+
+inline std::string_view InputFile::Buffered() {
+  if (!HasBuffered()) return {};
+  const std::size_t at = position_ - bufferOffset_;
+  return {buffer_.get() + at, bufferLength_ - at};
+}
+
+inline bool InputFile::TakeIf(char c) {
+  if (Peek() != static_cast<unsigned char>(c)) return false;
+  Advance();
+  return true;
+}
+
+}  // namespace tolvarek

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "textio/input_file.h"
+
+namespace tolvarek {
+
+// Reads one whole line into line (its storage is reused): the bytes up to a CR, which ends the
+// line together with an LF right after it. An LF elsewhere is part of the line, and so is a CR
+// right after such an LF (or a run of them). NULs are dropped; the end of the file (physical end
+// or Ctrl-Z) ends the last line. Error 62 when the end comes before the first byte, error 5 for a
+// line beyond kMaxTextLength. A read that fails leaves the position where it broke off: the
+// caller puts it back.
+void ReadInputLine(InputFile& file, std::string& line);
+
+}  // namespace tolvarek

@@ -1,0 +1,38 @@
+#include "textio/output_file.h"
+
+#include <span>
+
+#include "textio/error_number.h"
+#include "textio/file_error.h"
+#include "textio/file_table.h"
+
+namespace tolvarek {
+
+OutputFile::OutputFile(DosFileSystem& fileSystem, DosHandle handle)
+    : fileSystem_(fileSystem), handle_(handle) {
+  pending_.reserve(kFileBlockSize);
+}
+
+void OutputFile::AppendStatement(std::string_view bytes) {
+  if (pending_.size() + bytes.size() > kFileBlockSize) Flush();
+  pending_.append(bytes);
+}
+
+// Every write goes to the offset where its bytes belong, so a write that failed is simply made
+// again; bytes that reached the disk leave the buffer at once, so none is written twice.
+void OutputFile::Flush() {
+  if (discardOldContents_) {
+    CallFileSystem(FileOperation::Write, [&] { fileSystem_.Truncate(handle_); });
+    discardOldContents_ = false;
+  }
+  if (pending_.empty()) return;
+  const std::size_t written = CallFileSystem(FileOperation::Write, [&] {
+    return fileSystem_.WriteAt(handle_, diskOffset_, std::span<const char>(pending_));
+  });
+  diskOffset_ += written;
+  const bool complete = written == pending_.size();
+  pending_.erase(0, written);
+  if (!complete) Raise(ErrorNumber::DiskFull);
+}
+
+}  // namespace tolvarek

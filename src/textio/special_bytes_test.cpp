@@ -1,0 +1,41 @@
+#include "textio/special_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tolvarek {
+namespace {
+
+std::size_t FirstSpecialByte(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (IsSpecialByte(bytes[i])) return i;
+  }
+  return bytes.size();
+}
+
+// Every special byte at every place of every length up to a few blocks of 16, between ordinary
+// bytes that look like special ones in some bits (high bytes, tab, 27, 0x8D, 0x9A).
+TEST(FindSpecialByte, FindsTheFirstSpecialByteWherever) {
+  const std::string ordinary =
+      "\x8d\x9a\x8a\x80\xff\t\x1b"
+      "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (const char special : {'\r', '\n', '\0', kCtrlZ}) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      std::string bytes;
+      for (std::size_t i = 0; i < length; ++i) bytes.push_back(ordinary[(i * 7) % ordinary.size()]);
+      EXPECT_EQ(FindSpecialByte(bytes), length);
+      EXPECT_EQ(FindSpecialBytePortable(bytes), length);
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string marked = bytes;
+        marked[at] = special;
+        if (at + 3 < length) marked[at + 3] = '\r';
+        EXPECT_EQ(FindSpecialByte(marked), FirstSpecialByte(marked)) << length << " " << at;
+        EXPECT_EQ(FindSpecialBytePortable(marked), FirstSpecialByte(marked)) << length << " " << at;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tolvarek
