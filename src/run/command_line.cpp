@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "version.h"
 
@@ -26,18 +27,24 @@ bool IsHelp(std::string_view argument) {
 
 bool IsKnown(std::string_view argument) { return IsHelp(argument) || argument == "--version"; }
 
+CommandLineAnswer Printed(std::string output) {
+  return {.RunReport = false, .ExitStatus = 0, .Output = std::move(output), .Error = {}};
+}
+
 }  // namespace
 
 CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments) {
-  if (arguments.empty()) return {.RunReport = true};
+  if (arguments.empty()) return {.RunReport = true, .ExitStatus = 0, .Output = {}, .Error = {}};
   const std::string_view first = arguments.front();
-  if (arguments.size() == 1 && IsHelp(first)) return {.Output = std::string(kUsage)};
+  if (arguments.size() == 1 && IsHelp(first)) return Printed(std::string(kUsage));
   if (arguments.size() == 1 && first == "--version")
-    return {.Output = std::string("tolvarek ") + kVersion + "\n"};
+    return Printed(std::string("tolvarek ") + kVersion + "\n");
   // Name the first argument not understood; with two known ones, the one too many.
   const auto notKnown = std::find_if_not(arguments.begin(), arguments.end(), IsKnown);
   const std::string_view unknown = notKnown != arguments.end() ? *notKnown : arguments[1];
-  return {.ExitStatus = kBadCommandLine,
+  return {.RunReport = false,
+          .ExitStatus = kBadCommandLine,
+          .Output = {},
           .Error = "tolvarek: unknown argument '" + std::string(unknown) +
                    "'; run it with no arguments in the board's directory, or see --help\n"};
 }

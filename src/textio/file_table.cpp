@@ -1,5 +1,6 @@
 #include "textio/file_table.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -13,6 +14,7 @@
 #include "textio/input_file.h"
 #include "textio/line_reader.h"
 #include "textio/output_file.h"
+#include "textio/print_column.h"
 #include "textio/wildcard.h"
 
 namespace tolvarek {
@@ -208,8 +210,18 @@ void FileTable::AbandonFile(FileNumber number) {
   }
 }
 
-std::string FileTable::ReadRemainder(FileNumber number) {
-  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode).ReadRemainder();
+void FileTable::CopyRemainder(FileNumber from, FileNumber to) {
+  InputFile& input = FileIn<InputFile>(EntryFor(from), ErrorNumber::BadFileMode);
+  OutputFile& output = FileIn<OutputFile>(EntryFor(to), ErrorNumber::BadFileMode);
+  // Half a block, so a piece always fits the output buffer whole.
+  std::array<char, kFileBlockSize / 2> piece;
+  for (;;) {
+    const std::size_t count = input.ReadRemainder(piece);
+    if (count == 0) return;
+    const std::string_view bytes(piece.data(), count);
+    WriteStatement(to, bytes, static_cast<std::uint8_t>(ColumnAfter(output.PrintColumn(), bytes)));
+    input.TakeRemainder(count);
+  }
 }
 
 InputMark FileTable::MarkInput(FileNumber number) const {

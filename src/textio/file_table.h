@@ -61,9 +61,11 @@ class FileTable : public OutputChannels {
   // Releases a file without writing what waits in its buffer (a file being given up).
   void AbandonFile(FileNumber number);
 
-  // The bytes of an input file from where the reads stopped (at a Ctrl-Z) to its physical end,
-  // read directly from the file system; empty when the reads reached the physical end.
-  std::string ReadRemainder(FileNumber number);
+  // Appends to an output file what lies in an input file after the end of its reads: from the
+  // Ctrl-Z at which they stopped to the physical end, unchanged (nothing when the reads reached
+  // the physical end). It goes a piece at a time, and a copy that failed carries on where it
+  // stopped when it is made again, so no byte is lost or doubled.
+  void CopyRemainder(FileNumber from, FileNumber to);
 
   InputMark MarkInput(FileNumber number) const;
   // Puts an input file back where a mark was taken. It runs while a failed statement unwinds, so a

@@ -104,7 +104,8 @@ TEST_F(FileTableTest, EachOperationWantsItsMode) {
       {"column, input", [&] { files.OutputColumn(1); }, 54},
       {"column, not open", [&] { files.OutputColumn(0); }, 52},
       {"commit, input", [&] { files.CommitFile(1); }, 54},
-      {"remainder, output", [&] { files.ReadRemainder(2); }, 54},
+      {"remainder, from output", [&] { files.CopyRemainder(2, 2); }, 54},
+      {"remainder, to input", [&] { files.CopyRemainder(1, 1); }, 54},
       {"mark, output", [&] { files.MarkInput(2); }, 54},
       {"close, not open", [&] { files.CloseFile(9); }, 0},
       {"close, out of range", [&] { files.CloseFile(-5); }, 0},
@@ -193,25 +194,28 @@ TEST_F(FileTableTest, RenameFile) {
   EXPECT_EQ(disk.Contents("C:\\WORK\\CALLBACK.LOG"), "one\r\ntwo\r\n");
 }
 
-TEST_F(FileTableTest, ReadRemainderKeepsWhatFollowsACtrlZ) {
-  disk.AddFile("C:\\WORK\\CALLERS.LOG",
-               "one\r\ntwo\x1a"
-               "after\r\n\x1a"
-               "more");
+TEST_F(FileTableTest, CopyRemainderKeepsWhatFollowsACtrlZ) {
+  const std::string after = "\x1a" "after\r\n\x1a" "more" + std::string(100000, 'x');
+  disk.AddFile("C:\\WORK\\CALLERS.LOG", "one\r\ntwo" + after);
   disk.AddFile("C:\\WORK\\PLAIN.LOG", "one\r\n");
   files.OpenFile("WORK\\CALLERS.LOG", 1, FileMode::Input);
   files.OpenFile("WORK\\PLAIN.LOG", 2, FileMode::Input);
+  files.OpenFile("WORK\\COPY1", 3, FileMode::Output);
+  files.OpenFile("WORK\\COPY2", 4, FileMode::Output);
   std::string line;
   for (FileNumber number : {1, 2}) {
     while (!files.AtEndOfFile(number)) files.ReadLine(number, line);
   }
   EXPECT_EQ(line, "one");
-  EXPECT_EQ(files.ReadRemainder(1),
-            "\x1a"
-            "after\r\n\x1a"
-            "more");
-  EXPECT_EQ(files.ReadRemainder(2), "");
+  // The drive fails in the middle of the copy; made again, the copy goes on where it stopped.
+  disk.FailOperations(disk.OperationCount() + 3, 1, DosFailure::DriveNotReady);
+  EXPECT_EQ(RaisedError([&] { files.CopyRemainder(1, 3); }), 71);
+  files.CopyRemainder(1, 3);
+  files.CopyRemainder(2, 4);
   EXPECT_TRUE(files.AtEndOfFile(1));
+  files.CloseAll();
+  EXPECT_EQ(disk.Contents("C:\\WORK\\COPY1"), after);
+  EXPECT_EQ(disk.Contents("C:\\WORK\\COPY2"), "");
 }
 
 TEST_F(FileTableTest, AbandonedFilesKeepTheirOldContents) {

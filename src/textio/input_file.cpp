@@ -25,18 +25,10 @@ bool InputFile::ReadBlock() {
   return bufferLength_ > 0;
 }
 
-std::string InputFile::ReadRemainder() {
-  std::string remainder;
-  for (;;) {
-    const std::size_t before = remainder.size();
-    remainder.resize(before + kFileBlockSize);
-    const std::size_t count = CallFileSystem(FileOperation::Read, [&] {
-      return fileSystem_.ReadAt(handle_, position_ + before,
-                                std::span<char>(remainder.data() + before, kFileBlockSize));
-    });
-    remainder.resize(before + count);
-    if (count == 0) return remainder;
-  }
+std::size_t InputFile::ReadRemainder(std::span<char> into) {
+  return CallFileSystem(FileOperation::Read, [&] {
+    return fileSystem_.ReadAt(handle_, position_ + remainderTaken_, into);
+  });
 }
 
 void AppendReadText(std::string& text, std::string_view more) {

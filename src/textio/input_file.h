@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,12 @@ class InputFile {
     moreData_ = mark.MoreData;
   }
 
-  // The bytes from the position (a Ctrl-Z, once the reads stopped at one) to the physical end,
-  // read directly from the file system; the position stays.
-  std::string ReadRemainder();
+  // The next piece of what lies after the end of the reads (a Ctrl-Z, once they stopped at one,
+  // and everything after it to the physical end), read directly from the file system: up to
+  // into.size() bytes after those already taken with TakeRemainder; 0 when none are left. The
+  // position stays, so the file is still at its end for the reads.
+  std::size_t ReadRemainder(std::span<char> into);
+  void TakeRemainder(std::size_t count) { remainderTaken_ += count; }
 
   DosHandle Handle() const { return handle_; }
 
@@ -58,6 +62,7 @@ class InputFile {
   std::size_t bufferLength_ = 0;
   std::uint64_t position_ = 0;
   bool moreData_ = true;
+  std::uint64_t remainderTaken_ = 0;
 };
 
 // Characters read from a file join a text of at most kMaxTextLength characters; error 5 when the
