@@ -12,9 +12,9 @@ FakeBoard::FakeBoard(std::string_view log, int logHandling) {
   Disk.AddFile(kLog, log);
 }
 
-int FakeBoard::Run(bool streamConsole, std::string_view keys) {
+int FakeBoard::Run(bool streamConsole, std::string_view keys, bool keyboardRedirected) {
   Console = std::make_unique<RecordingDisplay>(streamConsole);
-  Keys = std::make_unique<ScriptedKeyboard>(keys);
+  Keys = std::make_unique<ScriptedKeyboard>(keys, keyboardRedirected);
   return RunReport(Platform{Disk, *Console, *Keys, Clock});
 }
 

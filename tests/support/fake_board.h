@@ -25,7 +25,7 @@ struct FakeBoard {
   explicit FakeBoard(std::string_view log = "Caller #1\r\n", int logHandling = 0);
 
   // Runs the report with a console of the given kind and the given keys; returns its status.
-  int Run(bool streamConsole = true, std::string_view keys = "");
+  int Run(bool streamConsole = true, std::string_view keys = "", bool keyboardRedirected = true);
 
   std::string File(std::string_view fullName) const;
 
