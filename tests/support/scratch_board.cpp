@@ -1,0 +1,50 @@
+#include "support/scratch_board.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tolvarek {
+
+namespace {
+
+const std::filesystem::path kSampleBoard =
+    std::filesystem::path(TOLVAREK_SOURCE_DIR) / "examples" / "board";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+ScratchBoard::ScratchBoard() {
+  char pattern[] = "/tmp/tolvarek-board.XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  std::filesystem::copy(kSampleBoard, path_, std::filesystem::copy_options::recursive);
+}
+
+ScratchBoard::~ScratchBoard() { std::filesystem::remove_all(path_); }
+
+std::string ScratchBoard::Read(const std::string& relative) const {
+  return ReadFile(path_ / relative);
+}
+
+void ScratchBoard::Write(const std::string& relative, const std::string& bytes) const {
+  std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool ScratchBoard::Exists(const std::string& relative) const {
+  return std::filesystem::exists(path_ / relative);
+}
+
+std::string SampleBoardFile(const std::string& relative) {
+  return ReadFile(kSampleBoard / relative);
+}
+
+}  // namespace tolvarek

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tolvarek {
+
+// A copy of the sample board in a directory of its own, removed afterwards.
+class ScratchBoard {
+ public:
+  ScratchBoard();
+  ~ScratchBoard();
+  ScratchBoard(const ScratchBoard&) = delete;
+  ScratchBoard& operator=(const ScratchBoard&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Read(const std::string& relative) const;  // "<missing>" when there is none
+  void Write(const std::string& relative, const std::string& bytes) const;
+  bool Exists(const std::string& relative) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The sample board's own copy of a file.
+std::string SampleBoardFile(const std::string& relative);
+
+}  // namespace tolvarek
