@@ -13,9 +13,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/screen_text.h"
 
-#ifdef TOLVAREK_HAVE_LIBVTERM
-#include <vterm.h>
-#endif
+#include "support/emulated_terminal.h"
 
 namespace tolvarek {
 namespace {
@@ -121,66 +119,6 @@ TEST(TerminalDisplay, ScreenWaitingAtTheEndIsDrawn) {
 }
 
 #ifdef TOLVAREK_HAVE_LIBVTERM
-
-std::string Utf8(std::uint32_t codePoint) {
-  std::string bytes;
-  const auto byte = [&](std::uint32_t value) { bytes.push_back(static_cast<char>(value)); };
-  if (codePoint < 0x80) {
-    byte(codePoint);
-  } else if (codePoint < 0x800) {
-    byte(0xC0 | (codePoint >> 6));
-    byte(0x80 | (codePoint & 0x3F));
-  } else {
-    byte(0xE0 | (codePoint >> 12));
-    byte(0x80 | ((codePoint >> 6) & 0x3F));
-    byte(0x80 | (codePoint & 0x3F));
-  }
-  return bytes;
-}
-
-// libvterm playing the sysop's terminal.
-class EmulatedTerminal {
- public:
-  EmulatedTerminal(int rows, int columns) : vterm_(vterm_new(rows, columns)), columns_(columns) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    callbacks_.sb_pushline = [](int, const VTermScreenCell*, void* user) {
-      ++static_cast<EmulatedTerminal*>(user)->scrolledLines_;
-      return 1;
-    };
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~EmulatedTerminal() { vterm_free(vterm_); }
-  EmulatedTerminal(const EmulatedTerminal&) = delete;
-  EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
-
-  void Feed(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
-
-  // The row (1-based) as UTF-8, an empty cell as a space.
-  std::string Row(int row) const {
-    std::string text;
-    for (int column = 0; column < columns_; ++column) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(screen_, VTermPos{row - 1, column}, &cell);
-      text += cell.chars[0] == 0 ? std::string(" ") : Utf8(cell.chars[0]);
-    }
-    return text;
-  }
-  std::pair<int, int> Cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return {position.row + 1, position.col + 1};
-  }
-  int ScrolledLines() const { return scrolledLines_; }
-
- private:
-  VTerm* vterm_;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
-  int columns_;
-  int scrolledLines_ = 0;
-};
 
 void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, int rows,
                  int columns) {
