@@ -17,7 +17,7 @@ ChildResult RunWithFault(const ScratchBoard& board, const std::string& syscall,
                          const std::string& keys) {
   return RunChild({"strace", "-o", "/dev/null", "-e", "trace=" + syscall, "-P", path, "-e",
                    "inject=" + syscall + ":error=" + error + ":when=1", TOLVAREK_BINARY},
-                  board.Path(), keys);
+                  board.Path(), keys, kUnderToolEnvironment);
 }
 
 bool StraceWorks() {

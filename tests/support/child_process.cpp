@@ -28,7 +28,7 @@ std::string Slurp(const std::filesystem::path& path) {
 }  // namespace
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& directory,
-                     const std::string& input) {
+                     const std::string& input, const std::vector<std::string>& environment) {
   char pattern[] = "/tmp/tolvarek-child.XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::filesystem::path scratch(pattern);
@@ -45,8 +45,13 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> variables;
+  for (const std::string& variable : environment)
+    variables.push_back(const_cast<char*>(variable.c_str()));
+  for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
+  variables.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), variables.data());
   posix_spawn_file_actions_destroy(&actions);
 
   ChildResult result;

@@ -12,9 +12,16 @@ struct ChildResult {
 };
 
 // Runs a program in a directory with the given bytes as its standard input and its output
-// captured, and waits for it.
+// captured, and waits for it. The environment is the test's, with the given NAME=value settings
+// in front.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& directory,
-                     const std::string& input = "");
+                     const std::string& input = "",
+                     const std::vector<std::string>& environment = {});
+
+// For a sanitizer build of the program run under strace or with a preloaded library (faketime):
+// the sanitizers' checks that cannot work there are turned off.
+inline const std::vector<std::string> kUnderToolEnvironment = {
+    "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
 
 // Whether a program is on the PATH.
 bool HaveProgram(const std::string& name);
