@@ -210,7 +210,7 @@ TEST_F(BulletinTest, BothBulletinsForOtherReports) {
     EXPECT_EQ(plain, ExpectedPlain(c.report)) << c.what;
     EXPECT_EQ(plain.size(), c.plainLength) << c.what;
   }
-  // Spot checks of what the cases are about, straight from the lines' descriptions.
+  // Spot checks of what the cases are about, straight from what those lines hold.
   EXPECT_EQ(Lines(Written(WriteColourBulletin, zero))[7].size(), 43u);
   EXPECT_EQ(Lines(Written(WritePlainBulletin, zero))[8], "Number of Calls:          0 \r\n");
   EXPECT_NE(Written(WritePlainBulletin, noDate).find("From  to 03-08-1992\r\n"),
