@@ -12,14 +12,16 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: tolvarek [--help | --version]\n"
     "\n"
-    "Run with no arguments in the board's directory, which is drive C:. Reads the five\n"
-    "settings of tolvarek.def and the date in tolvarek.dte, tallies CALLERS.LOG in the\n"
-    "work directory by keyword, writes the colour (.CLR) and plain (.BBS) bulletins, moves\n"
-    "the log into CALLBACK.LOG (unless the fifth setting is 2) and stores today's date.\n"
+    "Run it with no arguments in the board's directory, which it takes as drive C:.\n"
+    "It reads the five settings of tolvarek.def (DOS line ends, CR LF) and the date in\n"
+    "tolvarek.dte, tallies CALLERS.LOG in the work directory by keyword, writes the\n"
+    "colour (.CLR) and plain (.BBS) bulletins, moves the log into CALLBACK.LOG (unless\n"
+    "the fifth setting is 2) and stores today's date in tolvarek.dte.\n"
     "\n"
-    "Exit status: 0 when the run completed, 2 for a bad command line, otherwise the number\n"
-    "of the error that ended the run (53 file not found, 64 bad file name, 71 drive not\n"
-    "ready, 76 path not found, ...). See tolvarek(1).\n";
+    "Exit status: 0 when the run completed, 2 for a bad command line, otherwise the\n"
+    "number of the error that ended the run (53 file not found, 64 bad file name,\n"
+    "71 drive not ready, 76 path not found, 62 input past end of file, ...).\n"
+    "See tolvarek(1).\n";
 
 bool IsHelp(std::string_view argument) {
   return argument == "--help" || argument == "-h" || argument == "/?";

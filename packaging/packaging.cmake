@@ -1,0 +1,93 @@
+# Installing TOLVAREK like any other Unix tool, and the Debian package that CPack makes of it.
+# The version is the one of project(); --version, the manual page and the package all take it
+# from there.
+
+include(GNUInstallDirs)
+
+set(TOLVAREK_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The changelog is written by hand, so its newest entry has to name the version being built.
+file(STRINGS ${TOLVAREK_PACKAGING_DIR}/changelog TOLVAREK_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT TOLVAREK_CHANGELOG_TOP MATCHES "^tolvarek \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins with '${TOLVAREK_CHANGELOG_TOP}'; "
+                      "add an entry for version ${PROJECT_VERSION} at its top")
+endif()
+
+configure_file(doc/tolvarek.1.in ${CMAKE_CURRENT_BINARY_DIR}/doc/tolvarek.1 @ONLY)
+set(TOLVAREK_MANUAL_PAGE ${CMAKE_CURRENT_BINARY_DIR}/doc/tolvarek.1)
+
+# Debian wants manual pages and changelogs compressed, and reproducibly so: gzip -n keeps the
+# name and time stamp out of the file.
+find_program(TOLVAREK_GZIP gzip REQUIRED)
+function(tolvarek_compressed_copy source compressedVariable)
+  get_filename_component(name ${source} NAME)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name})
+  add_custom_command(
+    OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${TOLVAREK_GZIP} -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  set(${compressedVariable} ${copy}.gz PARENT_SCOPE)
+endfunction()
+tolvarek_compressed_copy(${TOLVAREK_MANUAL_PAGE} TOLVAREK_MANUAL_PAGE_GZ)
+tolvarek_compressed_copy(${TOLVAREK_PACKAGING_DIR}/changelog TOLVAREK_CHANGELOG_GZ)
+add_custom_target(tolvarek_docs ALL DEPENDS ${TOLVAREK_MANUAL_PAGE_GZ} ${TOLVAREK_CHANGELOG_GZ})
+
+install(TARGETS tolvarek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TOLVAREK_MANUAL_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md LICENSE ${TOLVAREK_PACKAGING_DIR}/copyright ${TOLVAREK_CHANGELOG_GZ}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_VENDOR "the TOLVAREK developers")
+set(CPACK_PACKAGE_CONTACT "TOLVAREK developers <tolvarek@example.org>")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "TOLVAREK tallies the caller log of a Wendmore bulletin-board system by keyword\n"
+    "(calls, uploads, downloads, comments, pages, bulletins read, messages, doors,\n"
+    "local log-ons), shows the counts on an 80x25 text console, and publishes them\n"
+    "to the board's callers as an ANSI colour bulletin (.CLR) and a plain one\n"
+    "(.BBS). It then moves the log into CALLBACK.LOG and stores today's date as the\n"
+    "start of the next report. Meant to run every night from cron or a systemd\n"
+    "timer in the board's directory, beside a DOS emulator.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
+
+if(TOLVAREK_TESTS)
+  set(TOLVAREK_PACKAGE_TEST_DIR ${CMAKE_CURRENT_BINARY_DIR}/package-test)
+  add_test(NAME Install.IntoScratchDestdirAndRun
+           COMMAND tests/install_test.sh ${CMAKE_COMMAND} ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_VERSION}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME ManualPage.RendersWithoutWarnings
+           COMMAND tests/manual_page_test.sh ${TOLVAREK_MANUAL_PAGE}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Package.Builds
+           COMMAND tests/package_build.sh ${CMAKE_CPACK_COMMAND}
+                   ${CMAKE_CURRENT_BINARY_DIR}/CPackConfig.cmake ${TOLVAREK_PACKAGE_TEST_DIR}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Package.HoldsProgramManualPageAndFields
+           COMMAND tests/package_contents_test.sh ${TOLVAREK_PACKAGE_TEST_DIR} ${PROJECT_VERSION}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Package.PassesLintian
+           COMMAND tests/lintian_test.sh ${TOLVAREK_PACKAGE_TEST_DIR} ${PROJECT_VERSION}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  # Both an install and CPack write install_manifest.txt into the build tree.
+  set_tests_properties(Install.IntoScratchDestdirAndRun Package.Builds
+                       PROPERTIES RESOURCE_LOCK build_tree_install)
+  set_tests_properties(Package.Builds PROPERTIES FIXTURES_SETUP debian_package)
+  set_tests_properties(Package.HoldsProgramManualPageAndFields Package.PassesLintian
+                       PROPERTIES FIXTURES_REQUIRED debian_package)
+  set_tests_properties(Install.IntoScratchDestdirAndRun ManualPage.RendersWithoutWarnings
+                       Package.Builds Package.HoldsProgramManualPageAndFields Package.PassesLintian
+                       PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
