@@ -3,8 +3,9 @@
 // a line counts once for every keyword found anywhere in its upper-cased copy, and a line holding
 // ">>>" makes its columns 49 to 56 the FromDate.
 //
-// Input: one byte that stretches every line to the longest text when its bits 0 to 4 are all set
-// (spaces put before it when bit 5 is set too, else after it), then the lines, each ended by a CR.
+// Input: one byte that stretches the first line to the longest text when its bits 0 to 4 are all
+// set (spaces put before it when bit 5 is set too, else after it), then the lines, each ended by
+// a CR.
 
 #include <algorithm>
 #include <cstddef>
@@ -55,7 +56,7 @@ std::string Stretched(std::string line, bool spacesFirst) {
 
 void CheckClassifier(InputBytes& input) {
   const std::uint8_t shape = input.TakeByte();
-  const bool stretch = (shape & kStretchAsked) == kStretchAsked;
+  bool stretchNext = (shape & kStretchAsked) == kStretchAsked;
   const bool spacesFirst = (shape & kSpacesFirst) != 0;
   static LineClassifier classifier;
   CallTally tally;
@@ -63,7 +64,8 @@ void CheckClassifier(InputBytes& input) {
   while (!input.Rest().empty()) {
     std::string line(input.TakeUpTo("\r"));
     line.resize(std::min(line.size(), kMaxTextLength));
-    if (stretch) line = Stretched(std::move(line), spacesFirst);
+    if (stretchNext) line = Stretched(std::move(line), spacesFirst);
+    stretchNext = false;
     classifier.ClassifyLine(line, tally);
     ReferenceClassify(line, expected);
     Expect(tally == expected, "a line is counted otherwise than by its keywords");

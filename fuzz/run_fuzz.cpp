@@ -18,7 +18,8 @@
 //   0: bit 0 the console is a terminal (else standard output is redirected); bits 1 to 3 no
 //      settings file, no date file, no caller log; bit 4 no bulletin directory; bit 5 the caller
 //      log is read-only; bit 6 an old CALLBACK.LOG is there, bit 7 and it is read-only
-//   1, 2, 3: a failure (modulo 13, 0 for none), the first operation it refuses, how many in a row
+//   1, 2, 3: a failure (modulo 13, 0 for none), the first operation it refuses, and how many
+//      more after it in a row
 //   4, 5: a second failure and the one operation it refuses
 //   6: an operation whose write comes back short (0 for none)
 //   7: the free space of the disk in units of 64 bytes (0: unlimited)
