@@ -3,7 +3,8 @@
 // operations. Whatever happens, the run must end (no crash, no hang) with status 0 or the number
 // of a known error, every file closed, and:
 // - the settings file as it was;
-// - the date file as it was, or after a completed run exactly today's 14 bytes;
+// - the date file as it was, or after a completed run exactly today's 14 bytes, and then both
+//   bulletins written;
 // - the caller log as it was, or, once it is gone, CALLBACK.LOG holding all of it: every line of
 //   it followed by CR LF, then what stood after a Ctrl-Z, unchanged; a read-only old archive
 //   as it was;
@@ -60,6 +61,8 @@ constexpr std::string_view kOldArchive = "an older archive\r\n";
 constexpr CalendarDate kToday{1992, 3, 8};
 constexpr std::string_view kTodayLine = "\"03-08-1992\"\r\n";
 constexpr std::uint64_t kFreeSpaceUnit = 64;
+// What ErrorText names a number that is no error of the program.
+constexpr std::string_view kUnprintable = "Unprintable error";
 
 constexpr DosFailure kFailures[] = {
     DosFailure::FileNotFound, DosFailure::PathNotFound,     DosFailure::TooManyOpenFiles,
@@ -68,9 +71,6 @@ constexpr DosFailure kFailures[] = {
     DosFailure::WriteFault,   DosFailure::GeneralFailure,   DosFailure::InvalidDrive,
 };
 constexpr std::size_t kFailureChoices = std::size(kFailures) + 1;
-
-constexpr int kKnownErrors[] = {5,  6,  13, 14, 25, 52, 53, 54, 55, 57,
-                                61, 62, 64, 67, 68, 70, 71, 72, 75, 76};
 
 struct Board {
   bool OnTerminal = false;
@@ -200,14 +200,20 @@ std::optional<std::string> FileIn(const DiskFiles& files, std::string_view name)
   return it->second;
 }
 
+bool WroteFileEndingIn(const DiskFiles& before, const DiskFiles& after, std::string_view end) {
+  for (const auto& [name, bytes] : after) {
+    if (name.ends_with(end) && FileIn(before, name) != bytes) return true;
+  }
+  return false;
+}
+
 bool IsBulletin(std::string_view name) {
   return name.ends_with(".CLR") || name.ends_with(".BBS");
 }
 
 void CheckStatus(int status) {
-  bool known = status == 0;
-  for (const int error : kKnownErrors) known = known || status == error;
-  Expect(known, "the run ends with a status that is no known error number");
+  Expect(status == 0 || ErrorText(status) != kUnprintable,
+         "the run ends with a status that is no known error number");
 }
 
 void CheckFiles(const Board& board, const DiskFiles& before, const DiskFiles& after, int status,
@@ -217,6 +223,8 @@ void CheckFiles(const Board& board, const DiskFiles& before, const DiskFiles& af
   const std::optional<std::string> date = FileIn(after, kDateFile);
   if (status == 0) {
     Expect(date == kTodayLine, "a completed run did not store today's date");
+    Expect(WroteFileEndingIn(before, after, ".CLR") && WroteFileEndingIn(before, after, ".BBS"),
+           "a completed run did not write both bulletins");
   } else {
     Expect(date == FileIn(before, kDateFile), "a run that ended early changed the date file");
   }
