@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "run/screens.h"
 #include "support/pseudo_terminal.h"
@@ -53,8 +54,10 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
 }
 
 // Every directory and file under a directory, files with their bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& directory) {
-  std::map<std::string, std::string> entries;
+using Tree = std::map<std::string, std::string>;
+
+Tree Snapshot(const fs::path& directory) {
+  Tree entries;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
     const std::string name = fs::relative(entry.path(), directory).string();
     entries[name] = entry.is_directory() ? "<directory>" : ReadFile(entry.path());
@@ -134,7 +137,8 @@ class HostileSettingsTest : public testing::Test {
     return status;
   }
 
-  std::string OutsidePath() const { return outside_.string(); }
+  // The board's files and the files outside it, to compare before and after a run.
+  std::pair<Tree, Tree> Files() const { return {Snapshot(board_), Snapshot(outside_)}; }
 
   fs::path root_;
   fs::path board_;
@@ -168,16 +172,15 @@ TEST_F(HostileSettingsTest, ABadNameEndsTheRunWithItsMessageAndTouchesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteSettings(c.settings);
-    const auto before = Snapshot(root_);
+    const auto before = Files();
     EXPECT_EQ(Run(), 64);
     EXPECT_TRUE(output_.ends_with(c.outputEnd)) << output_;
-    fs::remove(root_ / "console.txt");
-    EXPECT_EQ(Snapshot(root_), before);
+    EXPECT_EQ(Files(), before);
   }
 }
 
 TEST_F(HostileSettingsTest, HostPathsAreNamesOnDriveCInsideTheBoard) {
-  const std::string outside = OutsidePath();
+  const std::string outside = outside_.string();
   const std::string outsideUpper = UpperCase(outside);
   const struct {
     std::string what;
@@ -197,11 +200,10 @@ TEST_F(HostileSettingsTest, HostPathsAreNamesOnDriveCInsideTheBoard) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteSettings(c.settings);
-    const auto before = Snapshot(root_);
+    const auto before = Files();
     EXPECT_EQ(Run(), 76);
     EXPECT_TRUE(output_.ends_with(c.outputEnd)) << output_;
-    fs::remove(root_ / "console.txt");
-    EXPECT_EQ(Snapshot(root_), before);
+    EXPECT_EQ(Files(), before);
   }
 }
 
@@ -251,7 +253,7 @@ TEST_F(HostileSettingsTest, TextsBeyondTheLongestTextAreIllegalFunctionCalls) {
     WriteFile(log, ReadFile(fs::path(TOLVAREK_SOURCE_DIR) / "examples" / "board" / "work" /
                             "CALLERS.LOG") +
                        c.logLine);
-    const auto before = Snapshot(root_);
+    const auto before = Files();
     EXPECT_EQ(Run(), 5);
     const std::string report = c.outputStart + "\r\nIllegal function call in line " +
                                std::to_string(c.line) + " of module TOLVAREK at address ";
@@ -259,14 +261,13 @@ TEST_F(HostileSettingsTest, TextsBeyondTheLongestTextAreIllegalFunctionCalls) {
     EXPECT_TRUE(
         std::regex_match(output_.substr(report.size()), std::regex("[0-9A-F]{4}:[0-9A-F]{4}\r\n")))
         << output_;
-    fs::remove(root_ / "console.txt");
-    EXPECT_EQ(Snapshot(root_), before);
+    EXPECT_EQ(Files(), before);
   }
 }
 
 TEST_F(HostileSettingsTest, AnEscapeSequenceInTheWorkDirectoryIsShownNeverRun) {
   WriteSettings(Settings(kSampleBulletinBase, "c:\\work\x1b[2J\x1b[31m"));
-  const auto before = Snapshot(board_);
+  const auto before = Files();
 
   // On a redirected console the text is a byte stream: the escape goes out as it stands.
   EXPECT_EQ(Run(), 64);
@@ -283,7 +284,7 @@ TEST_F(HostileSettingsTest, AnEscapeSequenceInTheWorkDirectoryIsShownNeverRun) {
   EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("\x1b[31"), std::string::npos) << shown;
   EXPECT_NE(shown.find("** ERROR - File name bad."), std::string::npos) << shown;
-  EXPECT_EQ(Snapshot(board_), before);
+  EXPECT_EQ(Files(), before);
 }
 
 }  // namespace
