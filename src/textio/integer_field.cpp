@@ -120,16 +120,16 @@ struct RoundedNumber {
 
 RoundedNumber Round(const DecimalNumber& number) {
   if (number.Digits.empty()) return {};
-  if (number.PointPlace > kMostIntegerDigits) return {kHighest + 1, false};
   const std::size_t integerDigits =
       static_cast<std::size_t>(std::max<std::int64_t>(number.PointPlace, 0));
+  const std::string_view fraction =
+      std::string_view(number.Digits).substr(std::min(integerDigits, number.Digits.size()));
+  const bool hadFraction = fraction.find_first_not_of('0') != std::string_view::npos;
+  if (number.PointPlace > kMostIntegerDigits) return {kHighest + 1, hadFraction};
   std::int32_t magnitude = 0;
   for (std::size_t i = 0; i < integerDigits; ++i) {
     magnitude = magnitude * 10 + (i < number.Digits.size() ? number.Digits[i] - '0' : 0);
   }
-  const std::string_view fraction =
-      std::string_view(number.Digits).substr(std::min(integerDigits, number.Digits.size()));
-  const bool hadFraction = fraction.find_first_not_of('0') != std::string_view::npos;
   // The first digit after the point is 0 when the point stands before leading zeros.
   const char firstFractionDigit =
       number.PointPlace < 0 || fraction.empty() ? '0' : fraction.front();

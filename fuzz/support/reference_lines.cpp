@@ -1,0 +1,45 @@
+#include "support/reference_lines.h"
+
+namespace tolvarek {
+
+namespace {
+
+constexpr char kEndMark = '\x1a';
+
+std::string_view BeforeEndMark(std::string_view file) {
+  return file.substr(0, file.find(kEndMark));
+}
+
+}  // namespace
+
+std::vector<std::string> ReferenceLines(std::string_view file) {
+  const std::string_view text = BeforeEndMark(file);
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::string line;
+    bool afterLineFeed = false;
+    while (at < text.size()) {
+      const char c = text[at++];
+      if (c == '\r' && !afterLineFeed) {
+        if (at < text.size() && text[at] == '\n') ++at;
+        break;
+      }
+      if (c == '\0') continue;
+      line.push_back(c);
+      afterLineFeed = c == '\n';
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string ReferenceArchive(std::string_view log) {
+  std::string archive;
+  for (const std::string& line : ReferenceLines(log)) archive += line + "\r\n";
+  const std::size_t endMark = log.find(kEndMark);
+  if (endMark != std::string_view::npos) archive.append(log.substr(endMark));
+  return archive;
+}
+
+}  // namespace tolvarek
