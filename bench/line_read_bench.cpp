@@ -49,6 +49,25 @@ void BM_ReadLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 
+// The line read of the second pass: most lines are taken straight from the buffer.
+void BM_TakeBufferedLine(benchmark::State& state) {
+  LogOnDisk board;
+  FileTable files(board.Disk);
+  std::string line;
+  for (auto _ : state) {
+    files.OpenFile(kLogName, 1, FileMode::Input);
+    while (!files.AtEndOfFile(1)) {
+      files.ReadLine(1, line);
+      while (const std::optional<std::string_view> buffered = files.TakeBufferedLine(1)) {
+        benchmark::DoNotOptimize(buffered->data());
+      }
+    }
+    files.CloseFile(1);
+  }
+  ReportBytes(state, board.Log);
+}
+BENCHMARK(BM_TakeBufferedLine)->Unit(benchmark::kMillisecond);
+
 // The first pass, each of its statements run as a retry unit.
 void BM_CountLogLines(benchmark::State& state) {
   LogOnDisk board;

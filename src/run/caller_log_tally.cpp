@@ -19,8 +19,9 @@ constexpr std::int64_t kBlocksPerLog = 10;
 CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner)
     : files_(files), printer_(printer), runner_(runner) {}
 
-template <typename Body>
-void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body) {
+template <typename Body, typename BufferedLines>
+void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body,
+                             BufferedLines bufferedLines) {
   const FileNumber log = files_.NextFreeFileNumber();
   runner_.Run(sites.Open, [&] { files_.OpenFile(logPath, log, FileMode::Input); });
   for (;;) {
@@ -28,21 +29,31 @@ void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, B
     runner_.Run(sites.AtEnd, [&] { atEnd = files_.AtEndOfFile(log); });
     if (atEnd) break;
     runner_.Run(sites.ReadLine, [&] { files_.ReadLine(log, line_); });
-    body();
+    body(line_);
+    bufferedLines(log);
   }
   runner_.Run(sites.Close, [&] { files_.CloseFile(log); });
 }
 
 void CallerLogTally::CountLogLines(std::string_view logPath) {
-  ReadLog(logPath, kCountSites, [&] { ++lineCount_; });
+  ReadLog(
+      logPath, kCountSites, [&](std::string_view) { ++lineCount_; },
+      [&](FileNumber log) {
+        lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(log));
+      });
 }
 
 void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) {
   BeginProgressScreen(printer_, bar_);
   progressStep_ = lineCount_ / kBlocksPerLog;
-  ReadLog(logPath, kTallySites, [&] {
+  const auto tallyLine = [&](std::string_view line) {
     ProgressLineStep(printer_, bar_, progressStep_);
-    classifier_.ClassifyLine(line_, tally);
+    classifier_.ClassifyLine(line, tally);
+  };
+  ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
+    while (const std::optional<std::string_view> line = files_.TakeBufferedLine(log)) {
+      tallyLine(*line);
+    }
   });
 }
 

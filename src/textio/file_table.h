@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,19 @@ class FileTable : public OutputChannels {
   bool AtEndOfFile(FileNumber number);
   // One whole line, without its line end, into line (whose storage is reused).
   void ReadLine(FileNumber number, std::string& line);
+  // The next line, taken exactly as ReadLine would take it, when it is plain (ordinary bytes and a
+  // CR LF) and lies whole in what the file has buffered; nothing otherwise. It reads no block, so
+  // it cannot fail: the hot loops over the caller log take most lines this way and make the
+  // rest, and every end-of-file test, statements of their own. The bytes stay valid until the
+  // file is read again.
+  std::optional<std::string_view> TakeBufferedLine(FileNumber number);
+  // Skips the plain lines that lie whole in what the file has buffered, exactly as ReadLine
+  // would read them, and says how many; cannot fail, like TakeBufferedLine.
+  std::size_t SkipBufferedLines(FileNumber number);
+  // Copies to an output file the plain lines that lie whole in an input file's buffer, exactly as
+  // ReadLine and a print statement of each line would, as many as the output buffer takes without
+  // writing a block; the number of lines. Touching no disk, it cannot fail.
+  std::size_t CopyBufferedLines(FileNumber from, FileNumber to);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);
   // Deletes every normal file that matches the name (wildcards allowed in its last component).
