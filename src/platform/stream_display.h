@@ -12,7 +12,7 @@ namespace tolvarek {
 // The console when standard output is redirected: the console text as a byte stream, exactly
 // as printed, with CR LF line ends. A long caller log prints a great deal of progress text, so
 // text is gathered in a large buffer and handed to the host in big blocks.
-class StreamDisplay : public Display {
+class StreamDisplay final : public Display {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -24,10 +24,12 @@ class StreamDisplay : public Display {
   bool IsStream() const override { return true; }
   void WriteText(std::string_view cp437) override;
   void WriteLineEnd() override;
+  void WriteLine(std::string_view cp437) override;
   void ShowScreen(const ScreenImage& screen) override;
   void Flush() override;
 
  private:
+  void Append(std::string_view bytes);
   void WriteThroughFullBuffer(std::string_view bytes);
 
   HostOutput output_;

@@ -1,12 +1,15 @@
 #include "run/classify_line.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "textio/text.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace tolvarek {
@@ -32,77 +35,93 @@ constexpr std::array<Keyword, 11> kTallyKeywords{{
     {"LOCAL LOG ON", &CallTally::LocalLogons},
 }};
 
+constexpr std::size_t kLongestKeyword =
+    std::max_element(kTallyKeywords.begin(), kTallyKeywords.end(),
+                     [](auto& a, auto& b) { return a.Text.size() < b.Text.size(); }) -> Text.size();
 constexpr std::size_t kDateColumn = 49;
 constexpr std::size_t kDateLength = 8;
 using KeywordSet = std::uint32_t;
 
-bool MatchesAt(const char* line, std::size_t length, std::size_t at, std::string_view keyword) {
-  if (at + keyword.size() > length) return false;
-  for (std::size_t i = 0; i < keyword.size(); ++i) {
-    if (UpperCaseByte(line[at + i]) != keyword[i]) return false;
-  }
-  return true;
-}
-
-// Every keyword that starts at this position.
-KeywordSet KeywordsAt(const char* line, std::size_t length, std::size_t at) {
-  KeywordSet found = 0;
-  const char first = UpperCaseByte(line[at]);
-  for (std::size_t k = 0; k < kTallyKeywords.size(); ++k) {
-    const std::string_view text = kTallyKeywords[k].Text;
-    if (text.front() == first && MatchesAt(line, length, at, text)) found |= KeywordSet{1} << k;
-  }
-  return found;
-}
-
 #if defined(__SSE2__)
-// Setting bit 5 folds A-Z onto a-z (and leaves '>' alone); other bytes may fold onto a keyword
-// letter too, which only costs a closer look at a position that then does not match.
-__m128i FoldedAt(const char* p) {
-  return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(0x20));
+
+namespace sse2 {
+
+struct Vector {
+  using Bits = __m128i;
+  static constexpr std::size_t kSize = sizeof(Bits);
+  static Bits Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const Bits*>(p)); }
+  static void Store(char* p, Bits v) { _mm_storeu_si128(reinterpret_cast<Bits*>(p), v); }
+  static Bits Zero() { return _mm_setzero_si128(); }
+  static Bits Splat(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+  static Bits Add(Bits a, Bits b) { return _mm_add_epi8(a, b); }
+  static Bits Subtract(Bits a, Bits b) { return _mm_sub_epi8(a, b); }
+  static Bits Greater(Bits a, Bits b) { return _mm_cmpgt_epi8(a, b); }
+  static Bits Equal(Bits a, Bits b) { return _mm_cmpeq_epi8(a, b); }
+  static Bits Both(Bits a, Bits b) { return _mm_and_si128(a, b); }
+  static std::uint32_t Mask(Bits v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+};
+
+#include "run/keyword_scan.inc"
+
+}  // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace avx2 {
+
+struct Vector {
+  using Bits = __m256i;
+  static constexpr std::size_t kSize = sizeof(Bits);
+  static Bits Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const Bits*>(p)); }
+  static void Store(char* p, Bits v) { _mm256_storeu_si256(reinterpret_cast<Bits*>(p), v); }
+  static Bits Zero() { return _mm256_setzero_si256(); }
+  static Bits Splat(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+  static Bits Add(Bits a, Bits b) { return _mm256_add_epi8(a, b); }
+  static Bits Subtract(Bits a, Bits b) { return _mm256_sub_epi8(a, b); }
+  static Bits Greater(Bits a, Bits b) { return _mm256_cmpgt_epi8(a, b); }
+  static Bits Equal(Bits a, Bits b) { return _mm256_cmpeq_epi8(a, b); }
+  static Bits Both(Bits a, Bits b) { return _mm256_and_si256(a, b); }
+  static std::uint32_t Mask(Bits v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
+};
+
+#include "run/keyword_scan.inc"
+
+}  // namespace avx2
+
+#pragma GCC pop_options
+
+LineClassifier::KeywordScan ChosenScan(ScanWidth width) {
+  __builtin_cpu_init();
+  if (width == ScanWidth::Widest && __builtin_cpu_supports("avx2")) return avx2::ScanKeywords;
+  return sse2::ScanKeywords;
 }
 
-__m128i KeywordCandidates(const char* window, std::string_view keyword) {
-  const auto fold = [](char c) { return static_cast<char>(c | 0x20); };
-  const __m128i first = _mm_cmpeq_epi8(FoldedAt(window), _mm_set1_epi8(fold(keyword.front())));
-  const __m128i last = _mm_cmpeq_epi8(FoldedAt(window + keyword.size() - 1),
-                                      _mm_set1_epi8(fold(keyword.back())));
-  return _mm_and_si128(first, last);
-}
+#else
 
-// Positions of a 16-byte window where some keyword's first and last letters stand at the right
-// distance: the only places worth a full comparison.
-unsigned CandidateMask(const char* window) {
-  __m128i candidates = _mm_setzero_si128();
-  for (const Keyword& keyword : kTallyKeywords)
-    candidates = _mm_or_si128(candidates, KeywordCandidates(window, keyword.Text));
-  return static_cast<unsigned>(_mm_movemask_epi8(candidates));
-}
-
-KeywordSet FindKeywords(const char* line, std::size_t length) {
+// Without vectors: each keyword looked for in the upper-cased line.
+KeywordSet ScanKeywords(std::string_view line, LineClassifier::Scratch& scratch) {
+  for (std::size_t i = 0; i < line.size(); ++i) scratch[i] = UpperCaseByte(line[i]);
+  const std::string_view upper(scratch.data(), line.size());
   KeywordSet found = 0;
-  for (std::size_t window = 0; window < length; window += 16) {
-    for (unsigned mask = CandidateMask(line + window); mask != 0; mask &= mask - 1) {
-      const std::size_t at = window + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (at < length) found |= KeywordsAt(line, length, at);
-    }
+  for (std::size_t k = 0; k < kTallyKeywords.size(); ++k) {
+    if (upper.find(kTallyKeywords[k].Text) != std::string_view::npos) found |= KeywordSet{1} << k;
   }
   return found;
 }
-#else
-KeywordSet FindKeywords(const char* line, std::size_t length) {
-  KeywordSet found = 0;
-  for (std::size_t at = 0; at < length; ++at) found |= KeywordsAt(line, length, at);
-  return found;
+
+LineClassifier::KeywordScan ChosenScan(ScanWidth) {
+  return ScanKeywords;
 }
+
 #endif
 
 }  // namespace
 
+LineClassifier::LineClassifier(ScanWidth width) : scan_(ChosenScan(width)) {}
+
 void LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
-  std::memcpy(scratch_.data(), line.data(), line.size());
-  std::memset(scratch_.data() + line.size(), 0, kPadding);
-  const KeywordSet found = FindKeywords(scratch_.data(), line.size());
+  const KeywordSet found = scan_(line, scratch_);
   if (found == 0) return;
   if (found & 1u) {
     tally.FromDate.assign(line.size() < kDateColumn ? std::string_view{}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "files/call_tally.h"
@@ -9,19 +10,30 @@
 
 namespace tolvarek {
 
+// How wide a scan the classifier runs: the widest the processor has (AVX2 or SSE2), or SSE2 on
+// any processor (so tests can compare the two on a machine that has both).
+enum class ScanWidth { Widest, Sse2 };
+
 // Tests caller-log lines for the eleven keywords. Each keyword found anywhere in a line (a to z
 // folded to capitals) counts the line once in its counter, independently of the others, and a
 // line holding ">>>" makes its columns 49 to 56, as written, the FromDate.
 class LineClassifier {
  public:
+  explicit LineClassifier(ScanWidth width = ScanWidth::Widest);
+
   // One line as read from the log, without its line end.
   void ClassifyLine(std::string_view line, CallTally& tally);
 
+  // The upper-case copy of a line goes here, followed by zero bytes, so the keyword scan may
+  // look a vector's width and a keyword's length past its end.
+  static constexpr std::size_t kPadding = 64;
+  using Scratch = std::array<char, kMaxTextLength + kPadding>;
+  // Bit k set when keyword k of the table (0 ">>>" to 10 "LOCAL LOG ON") is in the line.
+  using KeywordScan = std::uint32_t (*)(std::string_view line, Scratch& scratch);
+
  private:
-  // The line is copied here, followed by zero bytes, so the keyword scan may look a few bytes
-  // past its end.
-  static constexpr std::size_t kPadding = 32;
-  std::array<char, kMaxTextLength + kPadding> scratch_{};
+  KeywordScan scan_;
+  Scratch scratch_{};
 };
 
 }  // namespace tolvarek

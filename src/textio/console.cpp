@@ -64,6 +64,18 @@ void Console::LineEnd() {
   ShowChangedCells();
 }
 
+void Console::PutLine(std::string_view text) {
+  if (mode_ == Mode::Stream) {
+    display_.WriteLine(text);
+    streamColumn_ = 0;
+  } else if (mode_ == Mode::Screen && RowShows(text)) {
+    LineEnd();
+  } else {
+    PutText(text);
+    LineEnd();
+  }
+}
+
 void Console::ClearScreen() {
   if (mode_ == Mode::Stream) return;
   EnterScreenMode();
@@ -100,10 +112,15 @@ void Console::Flush() {
 // Bytes as they are, the column counted on the way. Flowing on a terminal, the row still ends
 // after column 80; a stream is never broken.
 void Console::PutCountedText(std::string_view text) {
+  if (mode_ == Mode::Stream) {
+    streamColumn_ = ColumnAfter(streamColumn_, text);
+    if (!text.empty()) display_.WriteText(text);
+    return;
+  }
   std::size_t runStart = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
-    if (mode_ == Mode::Flowing && TakesColumn(byte) && streamColumn_ == kScreenColumns) {
+    if (TakesColumn(byte) && streamColumn_ == kScreenColumns) {
       if (i > runStart) display_.WriteText(text.substr(runStart, i - runStart));
       runStart = i;
       LineEnd();
@@ -131,6 +148,16 @@ void Console::PutScreenText(std::string_view text) {
     if (screen_.CursorColumn > kScreenColumns) NextRow();
     text.remove_prefix(PutCells(text));
   }
+}
+
+// Whether the text fits in the rest of the row and the row already holds it there. A cell never
+// holds a code the screen acts on, so such a text has none either.
+bool Console::RowShows(std::string_view text) {
+  if (text.empty()) return true;
+  const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
+  if (text.size() > room) return false;
+  const std::uint8_t* at = Row(screen_.CursorRow).data() + (screen_.CursorColumn - 1);
+  return std::memcmp(at, text.data(), text.size()) == 0;
 }
 
 // Puts the bytes up to the row end or the next code the screen acts on, and says how many.

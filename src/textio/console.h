@@ -24,6 +24,9 @@ class Console {
   void PutText(std::string_view text);
   // To column 1 of the next row; rows 1 to 24 scroll, row 25 never moves.
   void LineEnd();
+  // PutText and LineEnd. A line that rewrites what its row shows only moves the cursor: the
+  // progress step rewrites rows 1 to 3 with the same text for every line of the log.
+  void PutLine(std::string_view text);
   // All 25 rows blank, cursor to row 1, column 1 (on the screen only).
   void ClearScreen();
   // Error 5 outside rows 1 to 25 and columns 1 to 80, the cursor staying where it was.
@@ -47,6 +50,7 @@ class Console {
   void PutCountedText(std::string_view text);
   void EnterScreenMode();
   void PutScreenText(std::string_view text);
+  bool RowShows(std::string_view text);
   std::size_t PutCells(std::string_view text);
   void ActOn(std::uint8_t code);
   void PutTab();

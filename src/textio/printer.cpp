@@ -45,6 +45,11 @@ PrintStatement& PrintStatement::BeginQuotedOutput() {
 }
 
 PrintStatement& PrintStatement::PrintText(std::string_view text, Separator separator) {
+  if (file_ == kConsoleChannel && !quoted_ && separator == Separator::EndOfStatement) {
+    printer_.FitOnRow(file_, text.size());
+    printer_.console_.PutLine(text);
+    return *this;
+  }
   if (quoted_) {
     printer_.Put(file_, "\"");
     printer_.Put(file_, text);
