@@ -37,5 +37,25 @@ TEST(FindSpecialByte, FindsTheFirstSpecialByteWherever) {
   }
 }
 
+// Every special byte and every byte that only looks like one, at every place of the piece.
+TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
+  const char marks[] = {'\r', '\n', '\0', kCtrlZ, '\t', 27, 31, 32, '\x8d', '\x9a', '\xff'};
+  std::string piece(kMapBytes + 16, 'a');
+  for (std::size_t at = 0; at < kMapBytes; ++at) {
+    for (const char mark : marks) {
+      std::string marked = piece;
+      marked[at] = mark;
+      marked[(at * 7 + 3) % kMapBytes] = '\r';
+      marked[kMapBytes] = '\n';  // just past the piece: not in its map
+      EXPECT_EQ(MapSpecialBytes(marked.data()), MapSpecialBytesPortable(marked.data())) << at;
+      EXPECT_EQ(MapLowBytes(marked.data()), MapLowBytesPortable(marked.data())) << at;
+    }
+  }
+  EXPECT_EQ(MapLowBytesPortable(piece.data()), 0u);
+  piece[5] = '\t';
+  piece[63] = kCtrlZ;
+  EXPECT_EQ(MapLowBytesPortable(piece.data()), (std::uint64_t{1} << 5) | (std::uint64_t{1} << 63));
+}
+
 }  // namespace
 }  // namespace tolvarek
