@@ -24,5 +24,29 @@ void BM_ClassifyLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassifyLine);
 
+// The same lines where they lie in a buffer, as the second pass hands them over.
+void BM_ClassifyLineWithReadAhead(benchmark::State& state) {
+  std::string log = SampleCallerLog(1);
+  const std::size_t logBytes = log.size();
+  log.append(kReadAhead, '\0');
+  std::vector<std::string_view> lines;
+  for (std::string_view rest(log.data(), logBytes); !rest.empty();) {
+    const std::size_t end = rest.find("\r\n");
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+  }
+  LineClassifier classifier;
+  CallTally tally;
+  for (auto _ : state) {
+    for (const std::string_view line : lines) classifier.ClassifyLineWithReadAhead(line, tally);
+    benchmark::DoNotOptimize(tally);
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(static_cast<std::size_t>(state.iterations()) * logBytes));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(static_cast<std::size_t>(state.iterations()) * lines.size()));
+}
+BENCHMARK(BM_ClassifyLineWithReadAhead);
+
 }  // namespace
 }  // namespace tolvarek

@@ -52,7 +52,8 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
   };
   ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
     while (const std::optional<std::string_view> line = files_.TakeBufferedLine(log)) {
-      tallyLine(*line);
+      ProgressLineStep(printer_, bar_, progressStep_);
+      classifier_.ClassifyLineWithReadAhead(*line, tally);
     }
   });
 }

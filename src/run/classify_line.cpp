@@ -44,20 +44,38 @@ using KeywordSet = std::uint32_t;
 
 #if defined(__SSE2__)
 
+// Whether keyword K stands at `at`, from where 16 bytes are readable: the 16 bytes upper-cased
+// exactly (only a to z change; shifted by 31 they are the 26 lowest signed bytes) and compared
+// with the keyword.
+template <std::size_t K>
+bool KeywordAt(const char* at) {
+  constexpr std::string_view kText = kTallyKeywords[K].Text;
+  static_assert(kText.size() <= sizeof(__m128i));
+  alignas(16) static constexpr auto kPattern = [](std::string_view text) {
+    std::array<char, sizeof(__m128i)> pattern{};
+    std::copy(text.begin(), text.end(), pattern.begin());
+    return pattern;
+  }(kText);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(31));
+  const __m128i lower = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), shifted);
+  const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+  const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(kPattern.data()));
+  const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, pattern)));
+  constexpr unsigned kWhole = (1u << kText.size()) - 1;
+  return (equal & kWhole) == kWhole;
+}
+
 namespace sse2 {
 
 struct Vector {
   using Bits = __m128i;
   static constexpr std::size_t kSize = sizeof(Bits);
   static Bits Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const Bits*>(p)); }
-  static void Store(char* p, Bits v) { _mm_storeu_si128(reinterpret_cast<Bits*>(p), v); }
-  static Bits Zero() { return _mm_setzero_si128(); }
   static Bits Splat(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
-  static Bits Add(Bits a, Bits b) { return _mm_add_epi8(a, b); }
-  static Bits Subtract(Bits a, Bits b) { return _mm_sub_epi8(a, b); }
-  static Bits Greater(Bits a, Bits b) { return _mm_cmpgt_epi8(a, b); }
   static Bits Equal(Bits a, Bits b) { return _mm_cmpeq_epi8(a, b); }
   static Bits Both(Bits a, Bits b) { return _mm_and_si128(a, b); }
+  static Bits Either(Bits a, Bits b) { return _mm_or_si128(a, b); }
   static std::uint32_t Mask(Bits v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
 };
 
@@ -74,14 +92,10 @@ struct Vector {
   using Bits = __m256i;
   static constexpr std::size_t kSize = sizeof(Bits);
   static Bits Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const Bits*>(p)); }
-  static void Store(char* p, Bits v) { _mm256_storeu_si256(reinterpret_cast<Bits*>(p), v); }
-  static Bits Zero() { return _mm256_setzero_si256(); }
   static Bits Splat(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
-  static Bits Add(Bits a, Bits b) { return _mm256_add_epi8(a, b); }
-  static Bits Subtract(Bits a, Bits b) { return _mm256_sub_epi8(a, b); }
-  static Bits Greater(Bits a, Bits b) { return _mm256_cmpgt_epi8(a, b); }
   static Bits Equal(Bits a, Bits b) { return _mm256_cmpeq_epi8(a, b); }
   static Bits Both(Bits a, Bits b) { return _mm256_and_si256(a, b); }
+  static Bits Either(Bits a, Bits b) { return _mm256_or_si256(a, b); }
   static std::uint32_t Mask(Bits v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
 };
 
@@ -99,13 +113,12 @@ LineClassifier::KeywordScan ChosenScan(ScanWidth width) {
 
 #else
 
-// Without vectors: each keyword looked for in the upper-cased line.
-KeywordSet ScanKeywords(std::string_view line, LineClassifier::Scratch& scratch) {
-  for (std::size_t i = 0; i < line.size(); ++i) scratch[i] = UpperCaseByte(line[i]);
-  const std::string_view upper(scratch.data(), line.size());
+// Without vectors: each keyword looked for in an upper-cased copy of the line.
+KeywordSet ScanKeywords(std::string_view line) {
+  const std::string upper = UpperCase(line);
   KeywordSet found = 0;
   for (std::size_t k = 0; k < kTallyKeywords.size(); ++k) {
-    if (upper.find(kTallyKeywords[k].Text) != std::string_view::npos) found |= KeywordSet{1} << k;
+    if (FindText(upper, kTallyKeywords[k].Text) != 0) found |= KeywordSet{1} << k;
   }
   return found;
 }
@@ -121,14 +134,19 @@ LineClassifier::KeywordScan ChosenScan(ScanWidth) {
 LineClassifier::LineClassifier(ScanWidth width) : scan_(ChosenScan(width)) {}
 
 void LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
-  const KeywordSet found = scan_(line, scratch_);
+  std::memcpy(copy_.data(), line.data(), line.size());
+  ClassifyLineWithReadAhead(std::string_view(copy_.data(), line.size()), tally);
+}
+
+void LineClassifier::ClassifyLineWithReadAhead(std::string_view line, CallTally& tally) {
+  const KeywordSet found = scan_(line);
   if (found == 0) return;
   if (found & 1u) {
     tally.FromDate.assign(line.size() < kDateColumn ? std::string_view{}
                                                     : line.substr(kDateColumn - 1, kDateLength));
   }
   for (std::size_t k = 1; k < kTallyKeywords.size(); ++k) {
-    if (found & (KeywordSet{1} << k)) ++(tally.*kTallyKeywords[k].Counter);
+    tally.*kTallyKeywords[k].Counter += (found >> k) & 1u;
   }
 }
 

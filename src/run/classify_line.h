@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/call_tally.h"
+#include "textio/file_table.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -23,17 +24,18 @@ class LineClassifier {
 
   // One line as read from the log, without its line end.
   void ClassifyLine(std::string_view line, CallTally& tally);
+  // The same for a line followed by at least kReadAhead readable bytes, as a line taken from a
+  // file's buffer is: the scan reads it where it lies.
+  void ClassifyLineWithReadAhead(std::string_view line, CallTally& tally);
 
-  // The upper-case copy of a line goes here, followed by zero bytes, so the keyword scan may
-  // look a vector's width and a keyword's length past its end.
-  static constexpr std::size_t kPadding = 64;
-  using Scratch = std::array<char, kMaxTextLength + kPadding>;
-  // Bit k set when keyword k of the table (0 ">>>" to 10 "LOCAL LOG ON") is in the line.
-  using KeywordScan = std::uint32_t (*)(std::string_view line, Scratch& scratch);
+  // Bit k set when keyword k of the table (0 ">>>" to 10 "LOCAL LOG ON") is in the line, which
+  // kReadAhead readable bytes follow.
+  using KeywordScan = std::uint32_t (*)(std::string_view line);
 
  private:
   KeywordScan scan_;
-  Scratch scratch_{};
+  // Where ClassifyLine puts a line that may have nothing readable after it.
+  std::array<char, kMaxTextLength + kReadAhead> copy_{};
 };
 
 }  // namespace tolvarek

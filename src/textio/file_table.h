@@ -18,6 +18,9 @@ enum class FileMode { Input = 1, Output = 2 };
 
 // Size of the buffer of every open file: one block per read or write request.
 inline constexpr std::size_t kFileBlockSize = 64 * 1024;
+// An input buffer has this many readable bytes past its block, so that a vector scan of a line
+// taken from it may look past the line's end without leaving the buffer.
+inline constexpr std::size_t kReadAhead = 64;
 
 class InputFile;
 class OutputFile;
@@ -52,7 +55,7 @@ class FileTable : public OutputChannels {
   // CR LF) and lies whole in what the file has buffered; nothing otherwise. It reads no block, so
   // it cannot fail: the hot loops over the caller log take most lines this way and make the
   // rest, and every end-of-file test, statements of their own. The bytes stay valid until the
-  // file is read again.
+  // file is read again, and at least kReadAhead readable bytes follow them.
   std::optional<std::string_view> TakeBufferedLine(FileNumber number);
   // Skips the plain lines that lie whole in what the file has buffered, exactly as ReadLine
   // would read them, and says how many; cannot fail, like TakeBufferedLine.
