@@ -30,8 +30,10 @@ void StreamDisplay::WriteLine(std::string_view cp437) {
     Append(kLineEnd);
     return;
   }
-  std::memcpy(buffer_.get() + used_, cp437.data(), cp437.size());
-  std::memcpy(buffer_.get() + used_ + cp437.size(), kLineEnd.data(), kLineEnd.size());
+  char* at = buffer_.get() + used_;
+  std::memcpy(at, cp437.data(), cp437.size());
+  at[cp437.size()] = kLineEnd[0];
+  at[cp437.size() + 1] = kLineEnd[1];
   used_ += cp437.size() + kLineEnd.size();
 }
 

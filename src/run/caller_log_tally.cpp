@@ -1,5 +1,8 @@
 #include "run/caller_log_tally.h"
 
+#include <array>
+#include <span>
+
 namespace tolvarek {
 
 namespace {
@@ -13,6 +16,8 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", 0},
                                                 {"TallyCallerLog.ReadLine", 0},
                                                 {"TallyCallerLog.Close", 0}};
 constexpr std::int64_t kBlocksPerLog = 10;
+// Lines taken from the buffer in one go: a few pieces of its map.
+constexpr std::size_t kLinesAtATime = 32;
 
 }  // namespace
 
@@ -51,9 +56,12 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
     classifier_.ClassifyLine(line, tally);
   };
   ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
-    while (const std::optional<std::string_view> line = files_.TakeBufferedLine(log)) {
-      ProgressLineStep(printer_, bar_, progressStep_);
-      classifier_.ClassifyLineWithReadAhead(*line, tally);
+    std::array<std::string_view, kLinesAtATime> lines;
+    while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
+      for (const std::string_view line : std::span(lines).first(count)) {
+        ProgressLineStep(printer_, bar_, progressStep_);
+        classifier_.ClassifyLineWithReadAhead(line, tally);
+      }
     }
   });
 }

@@ -149,6 +149,13 @@ std::optional<std::string_view> FileTable::TakeBufferedLine(FileNumber number) {
   return tolvarek::TakeBufferedLine(file);
 }
 
+std::size_t FileTable::TakeBufferedLines(FileNumber number, std::span<std::string_view> into) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
+  const PlainLines lines = PlainLinesAt(file.InBuffer(), into);
+  file.Advance(lines.Bytes);
+  return lines.Count;
+}
+
 std::size_t FileTable::SkipBufferedLines(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
   const PlainLines lines = PlainLinesAt(file.InBuffer());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,9 @@ class FileTable : public OutputChannels {
   // rest, and every end-of-file test, statements of their own. The bytes stay valid until the
   // file is read again, and at least kReadAhead readable bytes follow them.
   std::optional<std::string_view> TakeBufferedLine(FileNumber number);
+  // As many lines as TakeBufferedLine would take one after the other, up to into.size(), put
+  // into `into`; how many.
+  std::size_t TakeBufferedLines(FileNumber number, std::span<std::string_view> into);
   // Skips the plain lines that lie whole in what the file has buffered, exactly as ReadLine
   // would read them, and says how many; cannot fail, like TakeBufferedLine.
   std::size_t SkipBufferedLines(FileNumber number);

@@ -55,7 +55,7 @@ void ReadLineByteRules(InputFile& file, std::string& line) {
 // without a loop.
 std::size_t PlainLineLength(std::string_view bytes) {
   if (bytes.size() > kMapBytes) {
-    const std::uint64_t low = MapLowBytes(bytes.data());
+    const std::uint64_t low = MapSpecialBytes(bytes.data()).LowBytes;
     if (low != 0) {
       const auto end = static_cast<std::size_t>(std::countr_zero(low));
       if (bytes[end] == '\r' && bytes[end + 1] == '\n') return end;
@@ -68,29 +68,47 @@ std::size_t PlainLineLength(std::string_view bytes) {
   return end;
 }
 
+namespace {
+
 // A piece at a time while its map shows nothing but CR LF pairs (a CR at its end pairs with an
-// LF at the start of the next piece); line by line for the rest. Only the first line that ends
-// in a piece can be long, as every other one starts in it.
-PlainLines PlainLinesAt(std::string_view bytes) {
+// LF at the start of the next piece), line by line for the rest; at most `most` lines, each
+// handed to take.
+template <typename Take>
+PlainLines TakePlainLines(std::string_view bytes, std::size_t most, Take take) {
   PlainLines lines;
+  const auto takeLine = [&](std::size_t length) {
+    take(bytes.substr(lines.Bytes, length));
+    lines.Bytes += length + 2;
+    return ++lines.Count < most;
+  };
   std::uint64_t crBefore = 0;
   for (std::size_t at = 0; at + kMapBytes <= bytes.size(); at += kMapBytes) {
     const SpecialByteMap map = MapSpecialBytes(bytes.data() + at);
-    if (map.NulsAndCtrlZs != 0 || map.LineFeeds != ((map.CarriageReturns << 1) | crBefore)) break;
-    if (map.LineFeeds != 0) {
-      const std::size_t firstEnd = at + static_cast<std::size_t>(std::countr_zero(map.LineFeeds));
-      if (firstEnd - 1 - lines.Bytes > kMaxTextLength) break;
-      lines.Count += static_cast<std::size_t>(std::popcount(map.LineFeeds));
-      lines.Bytes = at + kMapBytes - static_cast<std::size_t>(std::countl_zero(map.LineFeeds));
+    const bool onlyLineEnds = map.LowBytes == (map.CarriageReturns | map.LineFeeds);
+    if (!onlyLineEnds || map.LineFeeds != ((map.CarriageReturns << 1) | crBefore)) break;
+    for (std::uint64_t ends = map.LineFeeds; ends != 0; ends &= ends - 1) {
+      const std::size_t length =
+          at + static_cast<std::size_t>(std::countr_zero(ends)) - 1 - lines.Bytes;
+      if (length > kMaxTextLength || !takeLine(length)) return lines;
     }
     crBefore = map.CarriageReturns >> (kMapBytes - 1);
   }
   for (;;) {
     const std::size_t length = PlainLineLength(bytes.substr(lines.Bytes));
-    if (length == kNotPlain) return lines;
-    ++lines.Count;
-    lines.Bytes += length + 2;
+    if (length == kNotPlain || !takeLine(length)) return lines;
   }
+}
+
+}  // namespace
+
+PlainLines PlainLinesAt(std::string_view bytes) {
+  return TakePlainLines(bytes, static_cast<std::size_t>(-1), [](std::string_view) {});
+}
+
+PlainLines PlainLinesAt(std::string_view bytes, std::span<std::string_view> into) {
+  if (into.empty()) return {};
+  std::size_t taken = 0;
+  return TakePlainLines(bytes, into.size(), [&](std::string_view line) { into[taken++] = line; });
 }
 
 void ReadInputLine(InputFile& file, std::string& line) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ struct PlainLines {
   std::size_t Bytes = 0;
 };
 PlainLines PlainLinesAt(std::string_view bytes);
+// The same, at most into.size() of them, each line's bytes put into `into` in order.
+PlainLines PlainLinesAt(std::string_view bytes, std::span<std::string_view> into);
 
 // Takes the next line when it lies plain and whole in the buffer, exactly as ReadInputLine would
 // read it but without reading a block, so it cannot fail: the line's bytes, which stay valid

@@ -21,20 +21,18 @@ std::size_t FindSpecialByte(std::string_view bytes);
 // search on processors without SSE2).
 std::size_t FindSpecialBytePortable(std::string_view bytes);
 
-// Where the special bytes stand in a piece of kMapBytes bytes: bit i for byte i. A log is mostly
+// Where the line ends stand in a piece of kMapBytes bytes: bit i for byte i. A log is mostly
 // lines that end in CR LF and hold no other special byte, which these maps show a piece at a
 // time without looking at the lines one by one.
 inline constexpr std::size_t kMapBytes = 64;
 struct SpecialByteMap {
   std::uint64_t CarriageReturns = 0;
   std::uint64_t LineFeeds = 0;
-  std::uint64_t NulsAndCtrlZs = 0;
+  // The bytes below 27: every special byte, and the few other control codes (tab, Ctrl-A ...)
+  // a log may hold.
+  std::uint64_t LowBytes = 0;
   bool operator==(const SpecialByteMap&) const = default;
 };
-// The bytes below 27 among the kMapBytes bytes from `bytes` on: every special byte, and the few
-// other control codes (tab, Ctrl-A ...) a log may hold.
-std::uint64_t MapLowBytes(const char* bytes);
-std::uint64_t MapLowBytesPortable(const char* bytes);
 // The map of the kMapBytes bytes from `bytes` on (SSE2 where the processor has it).
 SpecialByteMap MapSpecialBytes(const char* bytes);
 // The same a byte at a time.

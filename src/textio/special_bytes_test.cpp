@@ -48,13 +48,15 @@ TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
       marked[(at * 7 + 3) % kMapBytes] = '\r';
       marked[kMapBytes] = '\n';  // just past the piece: not in its map
       EXPECT_EQ(MapSpecialBytes(marked.data()), MapSpecialBytesPortable(marked.data())) << at;
-      EXPECT_EQ(MapLowBytes(marked.data()), MapLowBytesPortable(marked.data())) << at;
     }
   }
-  EXPECT_EQ(MapLowBytesPortable(piece.data()), 0u);
+  EXPECT_EQ(MapSpecialBytesPortable(piece.data()), SpecialByteMap{});
   piece[5] = '\t';
+  piece[6] = '\r';
   piece[63] = kCtrlZ;
-  EXPECT_EQ(MapLowBytesPortable(piece.data()), (std::uint64_t{1} << 5) | (std::uint64_t{1} << 63));
+  EXPECT_EQ(MapSpecialBytesPortable(piece.data()),
+            (SpecialByteMap{std::uint64_t{1} << 6, 0,
+                            (std::uint64_t{3} << 5) | (std::uint64_t{1} << 63)}));
 }
 
 }  // namespace
