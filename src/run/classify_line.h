@@ -11,9 +11,10 @@
 
 namespace tolvarek {
 
-// How wide a scan the classifier runs: the widest the processor has (AVX2 or SSE2), or SSE2 on
-// any processor (so tests can compare the two on a machine that has both).
-enum class ScanWidth { Widest, Sse2 };
+// How wide a scan the classifier runs: the widest the processor has (AVX2, else SSSE3, else a
+// byte at a time), or at most SSSE3, or a byte at a time, so that tests can compare them all on
+// a machine that has AVX2.
+enum class ScanWidth { Widest, Ssse3, Portable };
 
 // Tests caller-log lines for the eleven keywords. Each keyword found anywhere in a line (a to z
 // folded to capitals) counts the line once in its counter, independently of the others, and a

@@ -196,7 +196,7 @@ TEST(ClassifyLine, VectorScansAgreeWithTheRule) {
   for (unsigned variant = 0; variant < 3; ++variant) {
     const std::vector<std::string> lines = MixedLines(variant);
     const CallTally expected = ClassifiedByTheRule(lines);
-    for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Sse2}) {
+    for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
       auto classifier = std::make_unique<LineClassifier>(width);
       CallTally tally;
       for (const std::string& line : lines) classifier->ClassifyLine(line, tally);
@@ -208,7 +208,7 @@ TEST(ClassifyLine, VectorScansAgreeWithTheRule) {
 
 // Each line on its own, so that a line that only a stale part of the copy could match shows up.
 TEST(ClassifyLine, AShortLineAfterALongOneSeesOnlyItself) {
-  for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Sse2}) {
+  for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
     auto classifier = std::make_unique<LineClassifier>(width);
     CallTally tally;
     classifier->ClassifyLine(std::string(70, '.') + "CALLER DOWNLOADED LOCAL LOG ON", tally);
