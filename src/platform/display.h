@@ -32,11 +32,6 @@ class Display {
   virtual void WriteText(std::string_view cp437) = 0;
   // A line end in the flowing output: CR LF.
   virtual void WriteLineEnd() = 0;
-  // Text and a line end: the console's commonest statement, in one call.
-  virtual void WriteLine(std::string_view cp437) {
-    WriteText(cp437);
-    WriteLineEnd();
-  }
   // The screen changed; the display draws it when it can (at most about 60 times a second).
   virtual void ShowScreen(const ScreenImage& screen) = 0;
   // Everything written or shown so far reaches the host now (before a key wait, at exit).

@@ -12,29 +12,17 @@ StreamDisplay::~StreamDisplay() {
   Flush();
 }
 
-namespace {
-constexpr std::string_view kLineEnd = "\r\n";
-}  // namespace
-
 void StreamDisplay::WriteText(std::string_view cp437) {
-  Append(cp437);
+  if (cp437.size() > kBufferSize - used_) {
+    WriteThroughFullBuffer(cp437);
+    return;
+  }
+  std::memcpy(buffer_.get() + used_, cp437.data(), cp437.size());
+  used_ += cp437.size();
 }
 
 void StreamDisplay::WriteLineEnd() {
-  Append(kLineEnd);
-}
-
-void StreamDisplay::WriteLine(std::string_view cp437) {
-  if (cp437.size() + kLineEnd.size() > kBufferSize - used_) {
-    Append(cp437);
-    Append(kLineEnd);
-    return;
-  }
-  char* at = buffer_.get() + used_;
-  std::memcpy(at, cp437.data(), cp437.size());
-  at[cp437.size()] = kLineEnd[0];
-  at[cp437.size() + 1] = kLineEnd[1];
-  used_ += cp437.size() + kLineEnd.size();
+  WriteText("\r\n");
 }
 
 void StreamDisplay::ShowScreen(const ScreenImage&) {}
@@ -42,15 +30,6 @@ void StreamDisplay::ShowScreen(const ScreenImage&) {}
 void StreamDisplay::Flush() {
   output_.Write(std::string_view(buffer_.get(), used_));
   used_ = 0;
-}
-
-void StreamDisplay::Append(std::string_view bytes) {
-  if (bytes.size() > kBufferSize - used_) {
-    WriteThroughFullBuffer(bytes);
-    return;
-  }
-  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
 }
 
 void StreamDisplay::WriteThroughFullBuffer(std::string_view bytes) {

@@ -24,12 +24,10 @@ class StreamDisplay final : public Display {
   bool IsStream() const override { return true; }
   void WriteText(std::string_view cp437) override;
   void WriteLineEnd() override;
-  void WriteLine(std::string_view cp437) override;
   void ShowScreen(const ScreenImage& screen) override;
   void Flush() override;
 
  private:
-  void Append(std::string_view bytes);
   void WriteThroughFullBuffer(std::string_view bytes);
 
   HostOutput output_;

@@ -65,15 +65,23 @@ void Console::LineEnd() {
 }
 
 void Console::PutLine(std::string_view text) {
-  if (mode_ == Mode::Stream) {
-    display_.WriteLine(text);
-    streamColumn_ = 0;
-  } else if (mode_ == Mode::Screen && RowShows(text)) {
+  if (mode_ == Mode::Screen && RowShows(text)) {
     LineEnd();
   } else {
     PutText(text);
     LineEnd();
   }
+}
+
+void Console::PutLines(std::span<const std::string_view> texts) {
+  if (mode_ != Mode::Stream) {
+    for (const std::string_view text : texts) PutLine(text);
+    return;
+  }
+  streamLines_.clear();
+  for (const std::string_view text : texts) streamLines_.append(text).append("\r\n");
+  display_.WriteText(streamLines_);
+  streamColumn_ = 0;
 }
 
 void Console::ClearScreen() {

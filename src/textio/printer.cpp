@@ -113,6 +113,14 @@ void Printer::Put(FileNumber file, std::string_view bytes) {
   }
 }
 
+// Only the first text can need a fresh row: each later one starts where a line end left the
+// cursor, at the start of a row.
+void Printer::PrintLines(std::span<const std::string_view> texts) {
+  if (texts.empty()) return;
+  FitOnRow(kConsoleChannel, texts.front().size());
+  console_.PutLines(texts);
+}
+
 // Only the console has a line width: an item that does not fit in the rest of the row starts
 // the next one, unless the row is still empty.
 void Printer::FitOnRow(FileNumber file, std::size_t length) {
