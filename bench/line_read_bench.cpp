@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "platform/fake_file_system.h"
 #include "platform/stream_display.h"
 #include "run/caller_log_tally.h"
@@ -50,23 +52,24 @@ void BM_ReadLine(benchmark::State& state) {
 BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 
 // The line read of the second pass: most lines are taken straight from the buffer.
-void BM_TakeBufferedLine(benchmark::State& state) {
+void BM_TakeBufferedLines(benchmark::State& state) {
   LogOnDisk board;
   FileTable files(board.Disk);
   std::string line;
+  std::array<std::string_view, 32> lines;
   for (auto _ : state) {
     files.OpenFile(kLogName, 1, FileMode::Input);
     while (!files.AtEndOfFile(1)) {
       files.ReadLine(1, line);
-      while (const std::optional<std::string_view> buffered = files.TakeBufferedLine(1)) {
-        benchmark::DoNotOptimize(buffered->data());
+      while (const std::size_t count = files.TakeBufferedLines(1, lines)) {
+        benchmark::DoNotOptimize(lines[count - 1].data());
       }
     }
     files.CloseFile(1);
   }
   ReportBytes(state, board.Log);
 }
-BENCHMARK(BM_TakeBufferedLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeBufferedLines)->Unit(benchmark::kMillisecond);
 
 // The first pass, each of its statements run as a retry unit.
 void BM_CountLogLines(benchmark::State& state) {

@@ -12,7 +12,7 @@ namespace tolvarek {
 // The console when standard output is redirected: the console text as a byte stream, exactly
 // as printed, with CR LF line ends. A long caller log prints a great deal of progress text, so
 // text is gathered in a large buffer and handed to the host in big blocks.
-class StreamDisplay final : public Display {
+class StreamDisplay : public Display {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 

@@ -79,7 +79,11 @@ void Console::PutLines(std::span<const std::string_view> texts) {
     return;
   }
   streamLines_.clear();
-  for (const std::string_view text : texts) streamLines_.append(text).append("\r\n");
+  for (const std::string_view text : texts) {
+    streamLines_.append(text);
+    streamLines_.push_back('\r');
+    streamLines_.push_back('\n');
+  }
   display_.WriteText(streamLines_);
   streamColumn_ = 0;
 }

@@ -144,11 +144,6 @@ void FileTable::ReadLine(FileNumber number, std::string& line) {
   line.swap(lineScratch_);
 }
 
-std::optional<std::string_view> FileTable::TakeBufferedLine(FileNumber number) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  return tolvarek::TakeBufferedLine(file);
-}
-
 std::size_t FileTable::TakeBufferedLines(FileNumber number, std::span<std::string_view> into) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
   const PlainLines lines = PlainLinesAt(file.InBuffer(), into);

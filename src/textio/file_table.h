@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,17 +51,15 @@ class FileTable : public OutputChannels {
   bool AtEndOfFile(FileNumber number);
   // One whole line, without its line end, into line (whose storage is reused).
   void ReadLine(FileNumber number, std::string& line);
-  // The next line, taken exactly as ReadLine would take it, when it is plain (ordinary bytes and a
-  // CR LF) and lies whole in what the file has buffered; nothing otherwise. It reads no block, so
-  // it cannot fail: the hot loops over the caller log take most lines this way and make the
-  // rest, and every end-of-file test, statements of their own. The bytes stay valid until the
-  // file is read again, and at least kReadAhead readable bytes follow them.
-  std::optional<std::string_view> TakeBufferedLine(FileNumber number);
-  // As many lines as TakeBufferedLine would take one after the other, up to into.size(), put
-  // into `into`; how many.
+  // The next lines, up to into.size() of them, taken exactly as ReadLine would take them, as long
+  // as they are plain (ordinary bytes and a CR LF) and lie whole in what the file has buffered;
+  // how many. It reads no block, so it cannot fail: the hot loops over the caller log take most
+  // lines this way and make the rest, and every end-of-file test, statements of their own. The
+  // bytes stay valid until the file is read again, and at least kReadAhead readable bytes follow
+  // them.
   std::size_t TakeBufferedLines(FileNumber number, std::span<std::string_view> into);
   // Skips the plain lines that lie whole in what the file has buffered, exactly as ReadLine
-  // would read them, and says how many; cannot fail, like TakeBufferedLine.
+  // would read them, and says how many; cannot fail, like TakeBufferedLines.
   std::size_t SkipBufferedLines(FileNumber number);
   // Copies to an output file the plain lines that lie whole in an input file's buffer, exactly as
   // ReadLine and a print statement of each line would, as many as the output buffer takes without

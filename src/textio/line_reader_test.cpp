@@ -176,18 +176,21 @@ TEST_F(LineReadTest, BufferedLinesAreTheLinesReadLineGives) {
     EXPECT_EQ(ReadLines(), expected);
     files.CloseFile(1);
 
-    files.OpenFile("LINES.TXT", 1, FileMode::Input);
-    std::vector<std::string> taken;
     std::string line;
-    while (!files.AtEndOfFile(1)) {
-      files.ReadLine(1, line);
-      taken.push_back(line);
-      while (const std::optional<std::string_view> plain = files.TakeBufferedLine(1)) {
-        taken.emplace_back(*plain);
+    for (const std::size_t batch : {1u, 3u, 32u}) {
+      files.OpenFile("LINES.TXT", 1, FileMode::Input);
+      std::vector<std::string> taken;
+      std::vector<std::string_view> lines(batch);
+      while (!files.AtEndOfFile(1)) {
+        files.ReadLine(1, line);
+        taken.push_back(line);
+        while (const std::size_t count = files.TakeBufferedLines(1, lines)) {
+          taken.insert(taken.end(), lines.begin(), lines.begin() + static_cast<long>(count));
+        }
       }
+      EXPECT_EQ(taken, expected) << variant << " " << batch;
+      files.CloseFile(1);
     }
-    EXPECT_EQ(taken, expected) << variant;
-    files.CloseFile(1);
 
     files.OpenFile("LINES.TXT", 1, FileMode::Input);
     std::size_t counted = 0;
@@ -207,7 +210,8 @@ TEST_F(LineReadTest, SkippingStopsBeforeALineBeyondTheTextLimit) {
   files.ReadLine(1, line);
   EXPECT_EQ(files.SkipBufferedLines(1), 1u);
   EXPECT_EQ(RaisedError([&] { files.ReadLine(1, line); }), 5);
-  EXPECT_FALSE(files.TakeBufferedLine(1));
+  std::string_view lines[4];
+  EXPECT_EQ(files.TakeBufferedLines(1, lines), 0u);
 }
 
 // The archive's copy: the lines as print statements, each plain run of them in one piece. The
