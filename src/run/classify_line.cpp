@@ -135,6 +135,7 @@ namespace ssse3 {
 struct Vector {
   using Bits = __m128i;
   static constexpr std::size_t kSize = sizeof(Bits);
+  static constexpr std::uint32_t kAllLanes = 0xFFFF;
   static Bits Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const Bits*>(p)); }
   static __m128i Load16(const char* p) { return Load(p); }
   static Bits Lanes(__m128i lane) { return lane; }
@@ -163,6 +164,7 @@ namespace avx2 {
 struct Vector {
   using Bits = __m256i;
   static constexpr std::size_t kSize = sizeof(Bits);
+  static constexpr std::uint32_t kAllLanes = 0xFFFFFFFF;
   static Bits Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const Bits*>(p)); }
   static __m128i Load16(const char* p) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
