@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/small_bytes.h"
 #include "textio/error_number.h"
 #include "textio/print_column.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int kWindowRows = 24;
 constexpr int kTabWidth = 8;
 constexpr std::uint8_t kBlank = ' ';
+constexpr std::string_view kLineEnd = "\r\n";
 
 enum ControlCode : std::uint8_t {
   kBell = 7,
@@ -78,13 +80,16 @@ void Console::PutLines(std::span<const std::string_view> texts) {
     for (const std::string_view text : texts) PutLine(text);
     return;
   }
-  streamLines_.clear();
+  std::size_t length = 0;
+  for (const std::string_view text : texts) length += text.size() + kLineEnd.size();
+  if (streamLines_.size() < length) streamLines_.resize(length);
+  char* at = streamLines_.data();
   for (const std::string_view text : texts) {
-    streamLines_.append(text);
-    streamLines_.push_back('\r');
-    streamLines_.push_back('\n');
+    CopySmall(at, text.data(), text.size());
+    CopySmall(at + text.size(), kLineEnd.data(), kLineEnd.size());
+    at += text.size() + kLineEnd.size();
   }
-  display_.WriteText(streamLines_);
+  display_.WriteText(std::string_view(streamLines_.data(), length));
   streamColumn_ = 0;
 }
 
@@ -169,7 +174,7 @@ bool Console::RowShows(std::string_view text) {
   const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
   if (text.size() > room) return false;
   const std::uint8_t* at = Row(screen_.CursorRow).data() + (screen_.CursorColumn - 1);
-  return std::memcmp(at, text.data(), text.size()) == 0;
+  return SameBytes(reinterpret_cast<const char*>(at), text.data(), text.size());
 }
 
 // Puts the bytes up to the row end or the next code the screen acts on, and says how many.
