@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <span>
+
 #include "run/classify_line.h"
 #include "sample_log.h"
 
@@ -24,8 +27,8 @@ void BM_ClassifyLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassifyLine);
 
-// The same lines where they lie in a buffer, as the second pass hands them over.
-void BM_ClassifyLineWithReadAhead(benchmark::State& state) {
+// The same lines where they lie in a buffer, 32 at a time as the second pass hands them over.
+void BM_ClassifyBufferedLines(benchmark::State& state) {
   std::string log = SampleCallerLog(1);
   const std::size_t logBytes = log.size();
   log.append(kReadAhead, '\0');
@@ -38,7 +41,10 @@ void BM_ClassifyLineWithReadAhead(benchmark::State& state) {
   LineClassifier classifier;
   CallTally tally;
   for (auto _ : state) {
-    for (const std::string_view line : lines) classifier.ClassifyLineWithReadAhead(line, tally);
+    for (std::size_t at = 0; at < lines.size(); at += 32) {
+      const std::size_t count = std::min<std::size_t>(32, lines.size() - at);
+      classifier.ClassifyBufferedLines(std::span(lines).subspan(at, count), tally, [] {});
+    }
     benchmark::DoNotOptimize(tally);
   }
   state.SetBytesProcessed(
@@ -46,7 +52,7 @@ void BM_ClassifyLineWithReadAhead(benchmark::State& state) {
   state.SetItemsProcessed(
       static_cast<std::int64_t>(static_cast<std::size_t>(state.iterations()) * lines.size()));
 }
-BENCHMARK(BM_ClassifyLineWithReadAhead);
+BENCHMARK(BM_ClassifyBufferedLines);
 
 }  // namespace
 }  // namespace tolvarek

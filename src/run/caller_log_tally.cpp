@@ -58,10 +58,8 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
   ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
     std::array<std::string_view, kLinesAtATime> lines;
     while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
-      for (const std::string_view line : std::span(lines).first(count)) {
-        ProgressLineStep(printer_, bar_, progressStep_);
-        classifier_.ClassifyLineWithReadAhead(line, tally);
-      }
+      classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally,
+                                        [&] { ProgressLineStep(printer_, bar_, progressStep_); });
     }
   });
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "files/call_tally.h"
@@ -25,18 +26,42 @@ class LineClassifier {
 
   // One line as read from the log, without its line end.
   void ClassifyLine(std::string_view line, CallTally& tally);
-  // The same for a line followed by at least kReadAhead readable bytes, as a line taken from a
-  // file's buffer is: the scan reads it where it lies.
-  void ClassifyLineWithReadAhead(std::string_view line, CallTally& tally);
+  // Lines taken from a file's buffer: they lie one after the other in one block, each followed
+  // by its line end, and kReadAhead readable bytes follow the last. The places where keywords
+  // may start are found for the whole stretch at once; beforeEach() runs before each line is
+  // classified.
+  template <typename BeforeEach>
+  void ClassifyBufferedLines(std::span<const std::string_view> lines, CallTally& tally,
+                             BeforeEach beforeEach);
 
-  // Bit k set when keyword k of the table (0 ">>>" to 10 "LOCAL LOG ON") is in the line, which
-  // kReadAhead readable bytes follow.
-  using KeywordScan = std::uint32_t (*)(std::string_view line);
+  // Sets bit i of places when a keyword may start at stretch[i] (the first three letters of one
+  // stand there, folded to lower case), for a stretch that kReadAhead readable bytes follow.
+  using CandidateScan = void (*)(std::string_view stretch, std::uint64_t* places);
 
  private:
-  KeywordScan scan_;
+  static constexpr std::size_t kPlaceWords = (kFileBlockSize + kReadAhead) / 64 + 1;
+
+  void MapPlaces(std::string_view stretch);
+  // Classifies a line of the stretch last mapped.
+  void ClassifyMapped(std::string_view line, const char* stretch, CallTally& tally) const;
+
+  CandidateScan scan_;
+  std::array<std::uint64_t, kPlaceWords> places_{};
   // Where ClassifyLine puts a line that may have nothing readable after it.
   std::array<char, kMaxTextLength + kReadAhead> copy_{};
 };
+
+template <typename BeforeEach>
+void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
+                                           CallTally& tally, BeforeEach beforeEach) {
+  if (lines.empty()) return;
+  const char* stretch = lines.front().data();
+  MapPlaces(std::string_view(
+      stretch, static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch)));
+  for (const std::string_view line : lines) {
+    beforeEach();
+    ClassifyMapped(line, stretch, tally);
+  }
+}
 
 }  // namespace tolvarek

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,38 @@ TEST(ClassifyLine, AShortLineAfterALongOneSeesOnlyItself) {
     classifier->ClassifyLine("LOCAL LOG O", tally);
     classifier->ClassifyLine("CALLE", tally);
     EXPECT_TRUE(CountsOf(tally) == (Counts{1, 0, 1, 0, 0, 0, 0, 0, 0, 1}));
+  }
+}
+
+// Lines as the second pass hands them over: one after the other in a buffer with their line
+// ends, in batches of any size, with keywords in the bytes after the last of them that must not
+// count.
+TEST(ClassifyLine, BufferedLinesAgreeWithTheRule) {
+  const std::vector<std::string> lines = MixedLines(7);
+  std::string buffer;
+  std::vector<std::size_t> starts;
+  for (const std::string& line : lines) {
+    starts.push_back(buffer.size());
+    buffer += line + "\r\n";
+  }
+  for (std::size_t i = 0; buffer.size() % 4096 != 0 || i < kReadAhead; ++i)
+    buffer += "CALLER>>>"[i % 9];
+  std::vector<std::string_view> views;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    views.emplace_back(buffer.data() + starts[i], lines[i].size());
+  const CallTally expected = ClassifiedByTheRule(lines);
+  for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
+    auto classifier = std::make_unique<LineClassifier>(width);
+    CallTally tally;
+    std::size_t before = 0;
+    for (std::size_t at = 0, batch = 1; at < views.size(); at += batch, batch = batch % 40 + 1) {
+      const std::size_t count = std::min(batch, views.size() - at);
+      classifier->ClassifyBufferedLines(std::span(views).subspan(at, count), tally,
+                                        [&] { ++before; });
+    }
+    EXPECT_EQ(before, lines.size());
+    EXPECT_TRUE(CountsOf(tally) == CountsOf(expected));
+    EXPECT_EQ(tally.FromDate, expected.FromDate);
   }
 }
 

@@ -18,9 +18,9 @@ enum class FileMode { Input = 1, Output = 2 };
 
 // Size of the buffer of every open file: one block per read or write request.
 inline constexpr std::size_t kFileBlockSize = 64 * 1024;
-// An input buffer has this many readable bytes past its block, so that a vector scan of a line
-// taken from it may look past the line's end without leaving the buffer.
-inline constexpr std::size_t kReadAhead = 64;
+// An input buffer has this many readable bytes past its block, so that a vector scan of lines
+// taken from it may look past their end without leaving the buffer.
+inline constexpr std::size_t kReadAhead = 128;
 
 class InputFile;
 class OutputFile;
