@@ -67,12 +67,8 @@ void Console::LineEnd() {
 }
 
 void Console::PutLine(std::string_view text) {
-  if (mode_ == Mode::Screen && RowShows(text)) {
-    LineEnd();
-  } else {
-    PutText(text);
-    LineEnd();
-  }
+  if (mode_ != Mode::Screen || !RowShows(text)) PutText(text);
+  LineEnd();
 }
 
 void Console::PutLines(std::span<const std::string_view> texts) {
