@@ -36,6 +36,9 @@ void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runne
     runner.Run(kReadLine, [&] { files.ReadLine(log, line); });
     runner.Run(kCopyLine,
                [&] { printer.SelectOutput(archive).PrintText(line, Separator::EndOfStatement); });
+    // The plain lines that follow in the buffer go over without statements: copying them cannot
+    // fail.
+    files.CopyBufferedLines(log, archive);
   }
   runner.Run(kCopyAfterEndMark, [&] { files.CopyRemainder(log, archive); });
 

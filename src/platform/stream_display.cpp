@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/small_bytes.h"
+
 namespace tolvarek {
 
 StreamDisplay::StreamDisplay(int fd)
@@ -17,7 +19,7 @@ void StreamDisplay::WriteText(std::string_view cp437) {
     WriteThroughFullBuffer(cp437);
     return;
   }
-  std::memcpy(buffer_.get() + used_, cp437.data(), cp437.size());
+  CopySmall(buffer_.get() + used_, cp437.data(), cp437.size());
   used_ += cp437.size();
 }
 

@@ -1,5 +1,8 @@
 #include "run/caller_log_tally.h"
 
+#include <array>
+#include <span>
+
 namespace tolvarek {
 
 namespace {
@@ -13,14 +16,17 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", 0},
                                                 {"TallyCallerLog.ReadLine", 0},
                                                 {"TallyCallerLog.Close", 0}};
 constexpr std::int64_t kBlocksPerLog = 10;
+// Lines taken from the buffer in one go: a few pieces of its map.
+constexpr std::size_t kLinesAtATime = 32;
 
 }  // namespace
 
 CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner)
     : files_(files), printer_(printer), runner_(runner) {}
 
-template <typename Body>
-void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body) {
+template <typename Body, typename BufferedLines>
+void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body,
+                             BufferedLines bufferedLines) {
   const FileNumber log = files_.NextFreeFileNumber();
   runner_.Run(sites.Open, [&] { files_.OpenFile(logPath, log, FileMode::Input); });
   for (;;) {
@@ -28,21 +34,33 @@ void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, B
     runner_.Run(sites.AtEnd, [&] { atEnd = files_.AtEndOfFile(log); });
     if (atEnd) break;
     runner_.Run(sites.ReadLine, [&] { files_.ReadLine(log, line_); });
-    body();
+    body(line_);
+    bufferedLines(log);
   }
   runner_.Run(sites.Close, [&] { files_.CloseFile(log); });
 }
 
 void CallerLogTally::CountLogLines(std::string_view logPath) {
-  ReadLog(logPath, kCountSites, [&] { ++lineCount_; });
+  ReadLog(
+      logPath, kCountSites, [&](std::string_view) { ++lineCount_; },
+      [&](FileNumber log) {
+        lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(log));
+      });
 }
 
 void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) {
   BeginProgressScreen(printer_, bar_);
   progressStep_ = lineCount_ / kBlocksPerLog;
-  ReadLog(logPath, kTallySites, [&] {
+  const auto tallyLine = [&](std::string_view line) {
     ProgressLineStep(printer_, bar_, progressStep_);
-    classifier_.ClassifyLine(line_, tally);
+    classifier_.ClassifyLine(line, tally);
+  };
+  ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
+    std::array<std::string_view, kLinesAtATime> lines;
+    while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
+      classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally,
+                                        [&] { ProgressLineStep(printer_, bar_, progressStep_); });
+    }
   });
 }
 

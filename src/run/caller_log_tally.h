@@ -32,9 +32,12 @@ class CallerLogTally {
   };
 
  private:
-  // Opens the log, runs body for every line read into line_, closes the log.
-  template <typename Body>
-  void ReadLog(std::string_view logPath, const PassSites& sites, Body body);
+  // Opens the log, runs body for every line read by a statement and bufferedLines after each,
+  // closes the log. bufferedLines takes the plain lines that lie whole in the buffer: that
+  // cannot fail, so they need no statement of their own.
+  template <typename Body, typename BufferedLines>
+  void ReadLog(std::string_view logPath, const PassSites& sites, Body body,
+               BufferedLines bufferedLines);
 
   FileTable& files_;
   Printer& printer_;

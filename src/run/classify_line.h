@@ -2,26 +2,66 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "files/call_tally.h"
+#include "textio/file_table.h"
 #include "textio/text.h"
 
 namespace tolvarek {
+
+// How wide a scan the classifier runs: the widest the processor has (AVX2, else SSSE3, else a
+// byte at a time), or at most SSSE3, or a byte at a time, so that tests can compare them all on
+// a machine that has AVX2.
+enum class ScanWidth { Widest, Ssse3, Portable };
 
 // Tests caller-log lines for the eleven keywords. Each keyword found anywhere in a line (a to z
 // folded to capitals) counts the line once in its counter, independently of the others, and a
 // line holding ">>>" makes its columns 49 to 56, as written, the FromDate.
 class LineClassifier {
  public:
+  explicit LineClassifier(ScanWidth width = ScanWidth::Widest);
+
   // One line as read from the log, without its line end.
   void ClassifyLine(std::string_view line, CallTally& tally);
+  // Lines taken from a file's buffer: they lie one after the other in one block, each followed
+  // by its line end, and kReadAhead readable bytes follow the last. The places where keywords
+  // may start are found for the whole stretch at once; beforeEach() runs before each line is
+  // classified.
+  template <typename BeforeEach>
+  void ClassifyBufferedLines(std::span<const std::string_view> lines, CallTally& tally,
+                             BeforeEach beforeEach);
+
+  // Sets bit i of places when a keyword may start at stretch[i] (the first three letters of one
+  // stand there, folded to lower case), for a stretch that kReadAhead readable bytes follow.
+  using CandidateScan = void (*)(std::string_view stretch, std::uint64_t* places);
 
  private:
-  // The line is copied here, followed by zero bytes, so the keyword scan may look a few bytes
-  // past its end.
-  static constexpr std::size_t kPadding = 32;
-  std::array<char, kMaxTextLength + kPadding> scratch_{};
+  static constexpr std::size_t kPlaceWords = (kFileBlockSize + kReadAhead) / 64 + 1;
+
+  void MapPlaces(std::string_view stretch);
+  // Classifies a line of the stretch last mapped.
+  void ClassifyMapped(std::string_view line, const char* stretch, CallTally& tally) const;
+
+  CandidateScan scan_;
+  std::array<std::uint64_t, kPlaceWords> places_{};
+  // Where ClassifyLine puts a line that may have nothing readable after it.
+  std::array<char, kMaxTextLength + kReadAhead> copy_{};
 };
+
+template <typename BeforeEach>
+void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
+                                           CallTally& tally, BeforeEach beforeEach) {
+  if (lines.empty()) return;
+  const char* stretch = lines.front().data();
+  MapPlaces(std::string_view(
+      stretch, static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch)));
+  for (const std::string_view line : lines) {
+    beforeEach();
+    ClassifyMapped(line, stretch, tally);
+  }
+}
 
 }  // namespace tolvarek

@@ -67,11 +67,10 @@ void BeginProgressScreen(Printer& printer, ProgressBar& bar) {
 }
 
 void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep) {
+  static constexpr std::array<std::string_view, 3> kProgressRows{kBanner, "", "Working: "};
   ++bar.LinesSinceBlock;
   printer.TheConsole().PlaceCursor(1, 1);
-  PrintLine(printer, kBanner);
-  PrintLine(printer, "");
-  PrintLine(printer, "Working: ");
+  printer.PrintLines(kProgressRows);
   if (bar.FirstDraw) {
     printer.TheConsole().PlaceCursor(kBarRow, kBarColumn);
     PrintLine(printer, kProgressBar);
@@ -105,7 +104,9 @@ void AnnounceSaving(Printer& printer, std::string_view path, bool firstOfTwo) {
       .PrintText(" - ", Separator::Join);
 }
 
-void AnnounceDone(Printer& printer) { PrintLine(printer, kDone); }
+void AnnounceDone(Printer& printer) {
+  PrintLine(printer, kDone);
+}
 
 void AnnounceMove(Printer& printer) {
   PrintLine(printer, "Moving CALLERS.LOG into CALLBACK.LOG File -");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/small_bytes.h"
 #include "textio/error_number.h"
 #include "textio/print_column.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int kWindowRows = 24;
 constexpr int kTabWidth = 8;
 constexpr std::uint8_t kBlank = ' ';
+constexpr std::string_view kLineEnd = "\r\n";
 
 enum ControlCode : std::uint8_t {
   kBell = 7,
@@ -64,6 +66,29 @@ void Console::LineEnd() {
   ShowChangedCells();
 }
 
+void Console::PutLine(std::string_view text) {
+  if (mode_ != Mode::Screen || !RowShows(text)) PutText(text);
+  LineEnd();
+}
+
+void Console::PutLines(std::span<const std::string_view> texts) {
+  if (mode_ != Mode::Stream) {
+    for (const std::string_view text : texts) PutLine(text);
+    return;
+  }
+  std::size_t length = 0;
+  for (const std::string_view text : texts) length += text.size() + kLineEnd.size();
+  if (streamLines_.size() < length) streamLines_.resize(length);
+  char* at = streamLines_.data();
+  for (const std::string_view text : texts) {
+    CopySmall(at, text.data(), text.size());
+    CopySmall(at + text.size(), kLineEnd.data(), kLineEnd.size());
+    at += text.size() + kLineEnd.size();
+  }
+  display_.WriteText(std::string_view(streamLines_.data(), length));
+  streamColumn_ = 0;
+}
+
 void Console::ClearScreen() {
   if (mode_ == Mode::Stream) return;
   EnterScreenMode();
@@ -100,10 +125,15 @@ void Console::Flush() {
 // Bytes as they are, the column counted on the way. Flowing on a terminal, the row still ends
 // after column 80; a stream is never broken.
 void Console::PutCountedText(std::string_view text) {
+  if (mode_ == Mode::Stream) {
+    streamColumn_ = ColumnAfter(streamColumn_, text);
+    if (!text.empty()) display_.WriteText(text);
+    return;
+  }
   std::size_t runStart = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
-    if (mode_ == Mode::Flowing && TakesColumn(byte) && streamColumn_ == kScreenColumns) {
+    if (TakesColumn(byte) && streamColumn_ == kScreenColumns) {
       if (i > runStart) display_.WriteText(text.substr(runStart, i - runStart));
       runStart = i;
       LineEnd();
@@ -131,6 +161,16 @@ void Console::PutScreenText(std::string_view text) {
     if (screen_.CursorColumn > kScreenColumns) NextRow();
     text.remove_prefix(PutCells(text));
   }
+}
+
+// Whether the text fits in the rest of the row and the row already holds it there. A cell never
+// holds a code the screen acts on, so such a text has none either.
+bool Console::RowShows(std::string_view text) {
+  if (text.empty()) return true;
+  const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
+  if (text.size() > room) return false;
+  const std::uint8_t* at = Row(screen_.CursorRow).data() + (screen_.CursorColumn - 1);
+  return SameBytes(reinterpret_cast<const char*>(at), text.data(), text.size());
 }
 
 // Puts the bytes up to the row end or the next code the screen acts on, and says how many.

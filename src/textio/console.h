@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/display.h"
@@ -24,6 +26,11 @@ class Console {
   void PutText(std::string_view text);
   // To column 1 of the next row; rows 1 to 24 scroll, row 25 never moves.
   void LineEnd();
+  // PutText and LineEnd. A line that rewrites what its row shows only moves the cursor: the
+  // progress step rewrites rows 1 to 3 with the same text for every line of the log.
+  void PutLine(std::string_view text);
+  // PutLine for each text; on a stream all of them reach the display in one piece.
+  void PutLines(std::span<const std::string_view> texts);
   // All 25 rows blank, cursor to row 1, column 1 (on the screen only).
   void ClearScreen();
   // Error 5 outside rows 1 to 25 and columns 1 to 80, the cursor staying where it was.
@@ -47,6 +54,7 @@ class Console {
   void PutCountedText(std::string_view text);
   void EnterScreenMode();
   void PutScreenText(std::string_view text);
+  bool RowShows(std::string_view text);
   std::size_t PutCells(std::string_view text);
   void ActOn(std::uint8_t code);
   void PutTab();
@@ -63,6 +71,7 @@ class Console {
   Mode mode_;
   ScreenImage screen_;
   int streamColumn_ = 0;       // in the Stream and Flowing modes
+  std::string streamLines_;    // PutLines gathers a stream's lines here
   bool cellsChanged_ = false;  // since the image was last handed to the display
   int shownRow_ = 0;           // the cursor of that image
   int shownColumn_ = 0;

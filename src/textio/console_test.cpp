@@ -238,5 +238,66 @@ TEST(FlowingConsole, FirstPlaceCursorStartsTheScreen) {
   EXPECT_EQ(console.PrintColumn(), 10);
 }
 
+// PutLine is PutText and LineEnd, also where a row already shows the line and only the cursor
+// moves: on the screen (full rows, the bottom of the window, control codes, rows holding other
+// text), on a stream and in flowing output.
+TEST(AnyConsole, PutLineIsPutTextAndLineEnd) {
+  const struct {
+    int row, column;
+    std::string text;
+  } cases[] = {
+      {1, 1, "banner"},
+      {1, 1, ""},
+      {1, 75, "banner"},
+      {1, 75, "ba"},
+      {3, 1, "Working: "},
+      {3, 1, "Working! "},
+      {24, 1, "banner"},
+      {25, 1, "banner"},
+      {2, 1, std::string(80, 'w')},
+      {2, 1, std::string(81, 'w')},
+      {1, 1, "ban\tner"},
+      {1, 1, "ba\rnner"},
+  };
+  for (const bool stream : {false, true}) {
+    for (const bool flowing : {false, true}) {
+      if (stream && flowing) continue;
+      for (const auto& c : cases) {
+        RecordingDisplay displays[] = {RecordingDisplay(stream), RecordingDisplay(stream)};
+        Console consoles[] = {Console(displays[0]), Console(displays[1])};
+        for (Console& console : consoles) {
+          if (!flowing) {
+            console.ClearScreen();
+            for (int row = 1; row <= kScreenRows; ++row) {
+              console.PlaceCursor(row, 1);
+              console.PutText(row == 2 ? std::string(80, 'w') : "banner");
+            }
+            console.PlaceCursor(3, 1);
+            console.PutText("Working: [\xfe\xfe]");
+            console.PlaceCursor(c.row, c.column);
+          }
+        }
+        const int shownBefore = displays[0].ShowCount;
+        consoles[0].PutText(c.text);
+        consoles[0].LineEnd();
+        consoles[1].PutLine(c.text);
+        const std::string where = c.text + " " + std::to_string(c.row) + "," +
+                                  std::to_string(c.column) + (stream ? " stream" : "") +
+                                  (flowing ? " flowing" : "");
+        EXPECT_EQ(consoles[1].Screen().Cells, consoles[0].Screen().Cells) << where;
+        EXPECT_EQ(consoles[1].Screen().CursorRow, consoles[0].Screen().CursorRow) << where;
+        EXPECT_EQ(consoles[1].Screen().CursorColumn, consoles[0].Screen().CursorColumn) << where;
+        EXPECT_EQ(consoles[1].PrintColumn(), consoles[0].PrintColumn()) << where;
+        EXPECT_EQ(displays[1].Output, displays[0].Output) << where;
+        EXPECT_EQ(displays[1].ShowCount, displays[0].ShowCount) << where;
+        EXPECT_EQ(displays[1].Shown.Cells, displays[0].Shown.Cells) << where;
+        if (!stream && !flowing && c.row == 1 && c.column == 1 && c.text == "banner") {
+          EXPECT_EQ(displays[1].ShowCount, shownBefore) << "a row that shows its line is left be";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tolvarek

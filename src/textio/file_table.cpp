@@ -144,6 +144,33 @@ void FileTable::ReadLine(FileNumber number, std::string& line) {
   line.swap(lineScratch_);
 }
 
+std::size_t FileTable::TakeBufferedLines(FileNumber number, std::span<std::string_view> into) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
+  const PlainLines lines = PlainLinesAt(file.InBuffer(), into);
+  file.Advance(lines.Bytes);
+  return lines.Count;
+}
+
+std::size_t FileTable::SkipBufferedLines(FileNumber number) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
+  const PlainLines lines = PlainLinesAt(file.InBuffer());
+  file.Advance(lines.Bytes);
+  return lines.Count;
+}
+
+// A run of plain lines is its own print statements: each line's bytes and their CR LF.
+std::size_t FileTable::CopyBufferedLines(FileNumber from, FileNumber to) {
+  InputFile& input = FileIn<InputFile>(EntryFor(from), ErrorNumber::InputPastEndOfFile);
+  OutputFile& output = FileIn<OutputFile>(EntryFor(to), ErrorNumber::BadFileMode);
+  const std::string_view bytes = input.InBuffer().substr(0, output.Room());
+  const PlainLines lines = PlainLinesAt(bytes);
+  if (lines.Count == 0) return 0;
+  output.AppendStatement(bytes.substr(0, lines.Bytes));
+  output.SetPrintColumn(0);
+  input.Advance(lines.Bytes);
+  return lines.Count;
+}
+
 std::string FileTable::ReadTextField(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
   return Atomically(file, [&] { return ReadInputTextField(file); });

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ enum class FileMode { Input = 1, Output = 2 };
 
 // Size of the buffer of every open file: one block per read or write request.
 inline constexpr std::size_t kFileBlockSize = 64 * 1024;
+// An input buffer has this many readable bytes past its block, so that a vector scan of lines
+// taken from it may look past their end without leaving the buffer.
+inline constexpr std::size_t kReadAhead = 128;
 
 class InputFile;
 class OutputFile;
@@ -47,6 +51,20 @@ class FileTable : public OutputChannels {
   bool AtEndOfFile(FileNumber number);
   // One whole line, without its line end, into line (whose storage is reused).
   void ReadLine(FileNumber number, std::string& line);
+  // The next lines, up to into.size() of them, taken exactly as ReadLine would take them, as long
+  // as they are plain (ordinary bytes and a CR LF) and lie whole in what the file has buffered;
+  // how many. It reads no block, so it cannot fail: the hot loops over the caller log take most
+  // lines this way and make the rest, and every end-of-file test, statements of their own. The
+  // bytes stay valid until the file is read again, and at least kReadAhead readable bytes follow
+  // them.
+  std::size_t TakeBufferedLines(FileNumber number, std::span<std::string_view> into);
+  // Skips the plain lines that lie whole in what the file has buffered, exactly as ReadLine
+  // would read them, and says how many; cannot fail, like TakeBufferedLines.
+  std::size_t SkipBufferedLines(FileNumber number);
+  // Copies to an output file the plain lines that lie whole in an input file's buffer, exactly as
+  // ReadLine and a print statement of each line would, as many as the output buffer takes without
+  // writing a block; the number of lines. Touching no disk, it cannot fail.
+  std::size_t CopyBufferedLines(FileNumber from, FileNumber to);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);
   // Deletes every normal file that matches the name (wildcards allowed in its last component).

@@ -11,7 +11,7 @@ namespace tolvarek {
 InputFile::InputFile(DosFileSystem& fileSystem, DosHandle handle)
     : fileSystem_(fileSystem),
       handle_(handle),
-      buffer_(std::make_unique_for_overwrite<char[]>(kFileBlockSize)) {}
+      buffer_(std::make_unique<char[]>(kFileBlockSize + kReadAhead)) {}
 
 bool InputFile::ReadBlock() {
   // The buffer is no copy of anything while the read is under way; a read that fails leaves it

@@ -29,7 +29,10 @@ class InputFile {
   // The bytes buffered from the position on, reading the next block when none are left; empty at
   // the end of the file. A Ctrl-Z among them is the caller's to stop at (Peek then sees it).
   std::string_view Buffered();
-  // Takes bytes that Peek or Buffered showed.
+  // The bytes already in the buffer from the position on, reading nothing: empty when the buffer
+  // is used up and at the end of the file. A Ctrl-Z among them is the caller's to stop at.
+  std::string_view InBuffer() const;
+  // Takes bytes that Peek, Buffered or InBuffer showed.
   void Advance(std::size_t count = 1) { position_ += count; }
   // Takes the next byte if it is c.
   bool TakeIf(char c);
@@ -88,6 +91,14 @@ inline int InputFile::Peek() {
 
 inline std::string_view InputFile::Buffered() {
   if (!HasBuffered()) return {};
+  const std::size_t at = position_ - bufferOffset_;
+  return {buffer_.get() + at, bufferLength_ - at};
+}
+
+inline std::string_view InputFile::InBuffer() const {
+  if (!moreData_ || position_ < bufferOffset_ || position_ - bufferOffset_ >= bufferLength_) {
+    return {};
+  }
   const std::size_t at = position_ - bufferOffset_;
   return {buffer_.get() + at, bufferLength_ - at};
 }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/fake_file_system.h"
 #include "support/raised_error.h"
+#include "support/recording_display.h"
+#include "textio/console.h"
 #include "textio/file_table.h"
+#include "textio/printer.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -102,6 +106,145 @@ TEST_F(LineReadTest, ReadsAcrossBlocks) {
   }
   Open(bytes);
   EXPECT_EQ(ReadLines(), lines);
+}
+
+// The line rules a byte at a time, as the sysop would read them off the log: the reference for
+// the fast reads.
+std::vector<std::string> LinesByTheRules(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find(kCtrlZ));
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::string line;
+    bool afterLineFeed = false;
+    while (at < bytes.size()) {
+      const char c = bytes[at++];
+      if (c == '\0') continue;
+      if (c == '\r' && !afterLineFeed) {
+        if (at < bytes.size() && bytes[at] == '\n') ++at;
+        break;
+      }
+      line += c;
+      afterLineFeed = c == '\n';
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A caller log of several blocks: mostly plain lines of any length, with now and then a lone CR
+// or LF, a NUL, a CR CR LF, and in some variants a Ctrl-Z near the end.
+std::string MixedLog(unsigned variant) {
+  std::mt19937 numbers(variant);
+  const std::string ordinary = "Caller #12: J\x9aRG from K\x94ln\t(2400 baud) msg >>> 0123";
+  std::string log;
+  while (log.size() < 3 * kFileBlockSize + 1000) {
+    const auto length = numbers() % 4 == 0 ? numbers() % 300 : numbers() % 70;
+    for (std::size_t i = 0; i < length; ++i) log += ordinary[numbers() % ordinary.size()];
+    switch (numbers() % 40) {
+      case 0:
+        log += "\n";
+        break;
+      case 1:
+        log += "\r";
+        break;
+      case 2:
+        log += '\0';
+        break;
+      case 3:
+        log += "\r\r\n";
+        break;
+      case 4:
+        log += "\n\r";
+        break;
+      default:
+        log += "\r\n";
+        break;
+    }
+  }
+  if (variant % 3 == 0) log.insert(log.size() - 500, 1, kCtrlZ);
+  return log;
+}
+
+// The two ways the hot loops read: a statement for the next line, then the lines that lie plain
+// in the buffer without one.
+TEST_F(LineReadTest, BufferedLinesAreTheLinesReadLineGives) {
+  for (unsigned variant = 0; variant < 6; ++variant) {
+    const std::string log = MixedLog(variant);
+    const std::vector<std::string> expected = LinesByTheRules(log);
+    Open(log);
+    EXPECT_EQ(ReadLines(), expected);
+    files.CloseFile(1);
+
+    std::string line;
+    for (const std::size_t batch : {1u, 3u, 32u}) {
+      files.OpenFile("LINES.TXT", 1, FileMode::Input);
+      std::vector<std::string> taken;
+      std::vector<std::string_view> lines(batch);
+      while (!files.AtEndOfFile(1)) {
+        files.ReadLine(1, line);
+        taken.push_back(line);
+        while (const std::size_t count = files.TakeBufferedLines(1, lines)) {
+          taken.insert(taken.end(), lines.begin(), lines.begin() + static_cast<long>(count));
+        }
+      }
+      EXPECT_EQ(taken, expected) << variant << " " << batch;
+      files.CloseFile(1);
+    }
+
+    files.OpenFile("LINES.TXT", 1, FileMode::Input);
+    std::size_t counted = 0;
+    while (!files.AtEndOfFile(1)) {
+      files.ReadLine(1, line);
+      counted += 1 + files.SkipBufferedLines(1);
+    }
+    EXPECT_EQ(counted, expected.size()) << variant;
+    files.CloseFile(1);
+  }
+}
+
+TEST_F(LineReadTest, SkippingStopsBeforeALineBeyondTheTextLimit) {
+  const std::string tooLong(kMaxTextLength + 1, 'x');
+  Open("one\r\ntwo\r\n" + tooLong + "\r\n" + std::string(200, 'y') + "\r\n");
+  std::string line;
+  files.ReadLine(1, line);
+  EXPECT_EQ(files.SkipBufferedLines(1), 1u);
+  EXPECT_EQ(RaisedError([&] { files.ReadLine(1, line); }), 5);
+  std::string_view lines[4];
+  EXPECT_EQ(files.TakeBufferedLines(1, lines), 0u);
+}
+
+// The archive's copy: the lines as print statements, each plain run of them in one piece. The
+// file gets the same bytes in the same block writes.
+TEST_F(LineReadTest, CopiedRunsOfLinesAreTheirPrintStatements) {
+  for (unsigned variant = 1; variant < 5; ++variant) {
+    const std::string log = MixedLog(variant);
+    std::string expected;
+    for (const std::string& line : LinesByTheRules(log)) expected += line + "\r\n";
+    std::vector<std::string> writes[2];
+    for (const bool inRuns : {false, true}) {
+      FakeFileSystem board;
+      board.AddFile("C:\\CALLERS.LOG", log);
+      FileTable table(board);
+      RecordingDisplay display(true);
+      Console console(display);
+      Printer printer(console, table);
+      table.OpenFile("CALLERS.LOG", 1, FileMode::Input);
+      table.OpenFile("CALLBACK.LOG", 2, FileMode::Output);
+      std::string line;
+      while (!table.AtEndOfFile(1)) {
+        table.ReadLine(1, line);
+        printer.SelectOutput(2).PrintText(line, Separator::EndOfStatement);
+        if (inRuns) table.CopyBufferedLines(1, 2);
+      }
+      table.CloseFile(2);
+      EXPECT_EQ(board.Contents("C:\\CALLBACK.LOG"), expected) << variant;
+      for (const std::string& operation : board.OperationLog()) {
+        if (operation.find("WriteAt") != std::string::npos) writes[inRuns].push_back(operation);
+      }
+    }
+    EXPECT_EQ(writes[0], writes[1]) << variant;
+  }
 }
 
 }  // namespace

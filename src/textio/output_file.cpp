@@ -14,8 +14,12 @@ OutputFile::OutputFile(DosFileSystem& fileSystem, DosHandle handle)
 }
 
 void OutputFile::AppendStatement(std::string_view bytes) {
-  if (pending_.size() + bytes.size() > kFileBlockSize) Flush();
+  if (bytes.size() > Room()) Flush();
   pending_.append(bytes);
+}
+
+std::size_t OutputFile::Room() const {
+  return kFileBlockSize - pending_.size();
 }
 
 // Every write goes to the offset where its bytes belong, so a write that failed is simply made

@@ -17,6 +17,8 @@ class OutputFile {
   // Hands the bytes of one whole print statement to the file: either all of them are taken, or,
   // when writing a full buffer fails, none, and the buffer still holds exactly what it held.
   void AppendStatement(std::string_view bytes);
+  // How many bytes a statement may have and still be taken without writing a block.
+  std::size_t Room() const;
   // Writes everything that waits in the buffer (cutting the old contents first if that is still
   // due).
   void Flush();

@@ -17,9 +17,8 @@ constexpr int ColumnAfterByte(int column, std::uint8_t byte) {
   return TakesColumn(byte) ? column + 1 : column;
 }
 
-constexpr int ColumnAfter(int column, std::string_view bytes) {
-  for (const char c : bytes) column = ColumnAfterByte(column, static_cast<std::uint8_t>(c));
-  return column;
-}
+// Printed text seldom holds a control code, and the column after text without one is found
+// without counting its bytes one by one.
+int ColumnAfter(int column, std::string_view bytes);
 
 }  // namespace tolvarek

@@ -45,6 +45,11 @@ PrintStatement& PrintStatement::BeginQuotedOutput() {
 }
 
 PrintStatement& PrintStatement::PrintText(std::string_view text, Separator separator) {
+  if (file_ == kConsoleChannel && !quoted_ && separator == Separator::EndOfStatement) {
+    printer_.FitOnRow(file_, text.size());
+    printer_.console_.PutLine(text);
+    return *this;
+  }
   if (quoted_) {
     printer_.Put(file_, "\"");
     printer_.Put(file_, text);
@@ -106,6 +111,14 @@ void Printer::Put(FileNumber file, std::string_view bytes) {
   } else {
     statement_.append(bytes);
   }
+}
+
+// Only the first text can need a fresh row: each later one starts where a line end left the
+// cursor, at the start of a row.
+void Printer::PrintLines(std::span<const std::string_view> texts) {
+  if (texts.empty()) return;
+  FitOnRow(kConsoleChannel, texts.front().size());
+  console_.PutLines(texts);
 }
 
 // Only the console has a line width: an item that does not fit in the rest of the row starts

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ class Printer {
   PrintStatement ToConsole();
   // A statement to an output file: error 52 for a number not open, 54 for an input file.
   PrintStatement SelectOutput(FileNumber file);
+
+  // One statement to the console for each text: the text and EndOfStatement.
+  void PrintLines(std::span<const std::string_view> texts);
 
   Console& TheConsole() { return console_; }
 

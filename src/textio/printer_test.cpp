@@ -368,5 +368,33 @@ TEST(StreamPrint, ZonesAndFitTestUseTheCountedColumn) {
                                 "\r\n" + std::string(56, 'd') + "\r\ne\r\n");
 }
 
+// PrintLines is a statement of a text and EndOfStatement for each text, also when the first
+// text does not fit in what is left of the row, on the screen and on a stream.
+TEST(AnyConsolePrint, PrintLinesIsOneStatementPerText) {
+  const std::string_view texts[] = {"TOLVAREK - Caller Information", "", "Working: "};
+  for (const bool stream : {false, true}) {
+    for (const int startColumn : {1, 40, 60, 81}) {
+      RecordingDisplay displays[] = {RecordingDisplay(stream), RecordingDisplay(stream)};
+      Console consoles[] = {Console(displays[0]), Console(displays[1])};
+      MemoryChannels files;
+      Printer printers[] = {Printer(consoles[0], files), Printer(consoles[1], files)};
+      for (Printer& printer : printers) {
+        printer.TheConsole().ClearScreen();
+        printer.ToConsole().PrintText(std::string(static_cast<std::size_t>(startColumn - 1), 'x'),
+                                      Separator::Join);
+      }
+      for (const std::string_view text : texts) {
+        printers[0].ToConsole().PrintText(text, Separator::EndOfStatement);
+      }
+      printers[1].PrintLines(texts);
+      const std::string where = std::to_string(startColumn) + (stream ? " stream" : "");
+      EXPECT_EQ(consoles[1].Screen().Cells, consoles[0].Screen().Cells) << where;
+      EXPECT_EQ(consoles[1].Screen().CursorRow, consoles[0].Screen().CursorRow) << where;
+      EXPECT_EQ(consoles[1].PrintColumn(), consoles[0].PrintColumn()) << where;
+      EXPECT_EQ(displays[1].Output, displays[0].Output) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tolvarek

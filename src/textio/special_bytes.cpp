@@ -5,7 +5,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace tolvarek {
@@ -39,29 +39,103 @@ std::size_t FindSpecialBytePortable(std::string_view bytes) {
   return at;
 }
 
+SpecialByteMap MapSpecialBytesPortable(const char* bytes) {
+  SpecialByteMap map;
+  for (std::size_t i = 0; i < kMapBytes; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (bytes[i] == '\r') map.CarriageReturns |= bit;
+    if (bytes[i] == '\n') map.LineFeeds |= bit;
+    if (static_cast<unsigned char>(bytes[i]) <= kCtrlZ) map.LowBytes |= bit;
+  }
+  return map;
+}
+
 #if defined(__SSE2__)
 
-std::size_t FindSpecialByte(std::string_view bytes) {
+namespace {
+
+__m128i Load(const char* bytes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+unsigned Mask(__m128i hits) {
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// Every special byte is below 27, and the bytes of a log seldom are otherwise: one comparison
+// finds the candidates, and only they are looked at closely.
+unsigned LowByteMask(__m128i block) {
+  const __m128i highestSpecial = _mm_set1_epi8(kCtrlZ);
+  return Mask(_mm_cmpeq_epi8(_mm_min_epu8(block, highestSpecial), block));
+}
+
+SpecialByteMap MapSpecialBytesSse2(const char* bytes) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  SpecialByteMap map;
+  for (unsigned shift = 0; shift < kMapBytes; shift += sizeof(__m128i)) {
+    const __m128i block = Load(bytes + shift);
+    map.CarriageReturns |= std::uint64_t{Mask(_mm_cmpeq_epi8(block, cr))} << shift;
+    map.LineFeeds |= std::uint64_t{Mask(_mm_cmpeq_epi8(block, lf))} << shift;
+    map.LowBytes |= std::uint64_t{LowByteMask(block)} << shift;
+  }
+  return map;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// Two 32-byte halves instead of four 16-byte quarters: half the comparisons and masks.
+SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i highestSpecial = _mm256_set1_epi8(kCtrlZ);
+  const auto maps = [&](const char* half) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(half));
+    const auto mask = [](__m256i hits) {
+      return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hits))};
+    };
+    return SpecialByteMap{mask(_mm256_cmpeq_epi8(block, cr)), mask(_mm256_cmpeq_epi8(block, lf)),
+                          mask(_mm256_cmpeq_epi8(_mm256_min_epu8(block, highestSpecial), block))};
+  };
+  const SpecialByteMap low = maps(bytes);
+  const SpecialByteMap high = maps(bytes + sizeof(__m256i));
+  return {low.CarriageReturns | high.CarriageReturns << 32, low.LineFeeds | high.LineFeeds << 32,
+          low.LowBytes | high.LowBytes << 32};
+}
+
+#pragma GCC pop_options
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+}  // namespace
+
+std::size_t FindSpecialByte(std::string_view bytes) {
   std::size_t at = 0;
   for (; at + sizeof(__m128i) <= bytes.size(); at += sizeof(__m128i)) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-                     _mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, ctrlZ)));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+    for (unsigned mask = LowByteMask(Load(bytes.data() + at)); mask != 0; mask &= mask - 1) {
+      const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
+      if (IsSpecialByte(bytes[candidate])) return candidate;
+    }
   }
   return at + FindSpecialBytePortable(bytes.substr(at));
+}
+
+SpecialByteMap MapSpecialBytes(const char* bytes) {
+  return kHasAvx2 ? MapSpecialBytesAvx2(bytes) : MapSpecialBytesSse2(bytes);
 }
 
 #else
 
 std::size_t FindSpecialByte(std::string_view bytes) {
   return FindSpecialBytePortable(bytes);
+}
+
+SpecialByteMap MapSpecialBytes(const char* bytes) {
+  return MapSpecialBytesPortable(bytes);
 }
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tolvarek {
@@ -19,5 +20,22 @@ std::size_t FindSpecialByte(std::string_view bytes);
 // The same with 8 bytes at a time in ordinary integers (the tail of the above, and the whole
 // search on processors without SSE2).
 std::size_t FindSpecialBytePortable(std::string_view bytes);
+
+// Where the line ends stand in a piece of kMapBytes bytes: bit i for byte i. A log is mostly
+// lines that end in CR LF and hold no other special byte, which these maps show a piece at a
+// time without looking at the lines one by one.
+inline constexpr std::size_t kMapBytes = 64;
+struct SpecialByteMap {
+  std::uint64_t CarriageReturns = 0;
+  std::uint64_t LineFeeds = 0;
+  // The bytes below 27: every special byte, and the few other control codes (tab, Ctrl-A ...)
+  // a log may hold.
+  std::uint64_t LowBytes = 0;
+  bool operator==(const SpecialByteMap&) const = default;
+};
+// The map of the kMapBytes bytes from `bytes` on (SSE2 where the processor has it).
+SpecialByteMap MapSpecialBytes(const char* bytes);
+// The same a byte at a time.
+SpecialByteMap MapSpecialBytesPortable(const char* bytes);
 
 }  // namespace tolvarek

@@ -37,5 +37,27 @@ TEST(FindSpecialByte, FindsTheFirstSpecialByteWherever) {
   }
 }
 
+// Every special byte and every byte that only looks like one, at every place of the piece.
+TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
+  const char marks[] = {'\r', '\n', '\0', kCtrlZ, '\t', 27, 31, 32, '\x8d', '\x9a', '\xff'};
+  std::string piece(kMapBytes + 16, 'a');
+  for (std::size_t at = 0; at < kMapBytes; ++at) {
+    for (const char mark : marks) {
+      std::string marked = piece;
+      marked[at] = mark;
+      marked[(at * 7 + 3) % kMapBytes] = '\r';
+      marked[kMapBytes] = '\n';  // just past the piece: not in its map
+      EXPECT_EQ(MapSpecialBytes(marked.data()), MapSpecialBytesPortable(marked.data())) << at;
+    }
+  }
+  EXPECT_EQ(MapSpecialBytesPortable(piece.data()), SpecialByteMap{});
+  piece[5] = '\t';
+  piece[6] = '\r';
+  piece[63] = kCtrlZ;
+  EXPECT_EQ(MapSpecialBytesPortable(piece.data()),
+            (SpecialByteMap{std::uint64_t{1} << 6, 0,
+                            (std::uint64_t{3} << 5) | (std::uint64_t{1} << 63)}));
+}
+
 }  // namespace
 }  // namespace tolvarek
