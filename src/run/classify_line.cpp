@@ -132,8 +132,12 @@ bool KeywordAt(std::string_view line, std::size_t at, std::size_t k) {
   return (equal & kPatterns[k].Whole) == kPatterns[k].Whole;
 }
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("ssse3")
+#endif
 
 namespace ssse3 {
 
@@ -158,10 +162,18 @@ struct Vector {
 
 }  // namespace ssse3
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace avx2 {
 
@@ -188,7 +200,11 @@ struct Vector {
 
 }  // namespace avx2
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 LineClassifier::CandidateScan ChosenScan(ScanWidth width) {
   __builtin_cpu_init();

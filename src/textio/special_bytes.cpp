@@ -82,8 +82,12 @@ SpecialByteMap MapSpecialBytesSse2(const char* bytes) {
   return map;
 }
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 // Two 32-byte halves instead of four 16-byte quarters: half the comparisons and masks.
 SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
@@ -104,7 +108,11 @@ SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
           low.LowBytes | high.LowBytes << 32};
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 const bool kHasAvx2 = [] {
   __builtin_cpu_init();
