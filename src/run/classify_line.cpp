@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "textio/text.h"
+#include "textio/vector_target.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -132,12 +133,7 @@ bool KeywordAt(std::string_view line, std::size_t at, std::size_t k) {
   return (equal & kPatterns[k].Whole) == kPatterns[k].Whole;
 }
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("ssse3")
-#endif
+TOLVAREK_BEGIN_VECTOR_TARGET("ssse3")
 
 namespace ssse3 {
 
@@ -162,18 +158,9 @@ struct Vector {
 
 }  // namespace ssse3
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+TOLVAREK_END_VECTOR_TARGET()
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+TOLVAREK_BEGIN_VECTOR_TARGET("avx2")
 
 namespace avx2 {
 
@@ -200,11 +187,7 @@ struct Vector {
 
 }  // namespace avx2
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+TOLVAREK_END_VECTOR_TARGET()
 
 LineClassifier::CandidateScan ChosenScan(ScanWidth width) {
   __builtin_cpu_init();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "textio/vector_target.h"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -82,12 +84,7 @@ SpecialByteMap MapSpecialBytesSse2(const char* bytes) {
   return map;
 }
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+TOLVAREK_BEGIN_VECTOR_TARGET("avx2")
 
 // Two 32-byte halves instead of four 16-byte quarters: half the comparisons and masks.
 SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
@@ -108,11 +105,7 @@ SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
           low.LowBytes | high.LowBytes << 32};
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+TOLVAREK_END_VECTOR_TARGET()
 
 const bool kHasAvx2 = [] {
   __builtin_cpu_init();
