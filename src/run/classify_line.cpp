@@ -233,11 +233,17 @@ LineClassifier::LineClassifier(ScanWidth width) : scan_(ChosenScan(width)) {}
 void LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
   std::memcpy(copy_.data(), line.data(), line.size());
   const std::string_view copy(copy_.data(), line.size());
-  ClassifyBufferedLines(std::span(&copy, 1), tally, [] {});
+  ClassifyBufferedLines(std::span(&copy, 1), tally);
 }
 
-void LineClassifier::MapPlaces(std::string_view stretch) {
-  scan_(stretch, places_.data());
+void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
+                                           CallTally& tally) {
+  if (lines.empty()) return;
+  const char* stretch = lines.front().data();
+  scan_(std::string_view(
+            stretch, static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch)),
+        places_.data());
+  for (const std::string_view line : lines) ClassifyMapped(line, stretch, tally);
 }
 
 void LineClassifier::ClassifyMapped(std::string_view line, const char* stretch,

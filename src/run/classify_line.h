@@ -28,11 +28,8 @@ class LineClassifier {
   void ClassifyLine(std::string_view line, CallTally& tally);
   // Lines taken from a file's buffer: they lie one after the other in one block, each followed
   // by its line end, and kReadAhead readable bytes follow the last. The places where keywords
-  // may start are found for the whole stretch at once; beforeEach() runs before each line is
-  // classified.
-  template <typename BeforeEach>
-  void ClassifyBufferedLines(std::span<const std::string_view> lines, CallTally& tally,
-                             BeforeEach beforeEach);
+  // may start are found for the whole stretch at once.
+  void ClassifyBufferedLines(std::span<const std::string_view> lines, CallTally& tally);
 
   // Sets bit i of places when a keyword may start at stretch[i] (the first three letters of one
   // stand there, folded to lower case), for a stretch that kReadAhead readable bytes follow.
@@ -41,7 +38,6 @@ class LineClassifier {
  private:
   static constexpr std::size_t kPlaceWords = (kFileBlockSize + kReadAhead) / 64 + 1;
 
-  void MapPlaces(std::string_view stretch);
   // Classifies a line of the stretch last mapped.
   void ClassifyMapped(std::string_view line, const char* stretch, CallTally& tally) const;
 
@@ -50,18 +46,5 @@ class LineClassifier {
   // Where ClassifyLine puts a line that may have nothing readable after it.
   std::array<char, kMaxTextLength + kReadAhead> copy_{};
 };
-
-template <typename BeforeEach>
-void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
-                                           CallTally& tally, BeforeEach beforeEach) {
-  if (lines.empty()) return;
-  const char* stretch = lines.front().data();
-  MapPlaces(std::string_view(
-      stretch, static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch)));
-  for (const std::string_view line : lines) {
-    beforeEach();
-    ClassifyMapped(line, stretch, tally);
-  }
-}
 
 }  // namespace tolvarek
