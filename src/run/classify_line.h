@@ -37,12 +37,22 @@ class LineClassifier {
 
  private:
   static constexpr std::size_t kPlaceWords = (kFileBlockSize + kReadAhead) / 64 + 1;
+  // Lines mapped at a time, so that their ends fit in a small table.
+  static constexpr std::size_t kLinesPerMap = 64;
+  static constexpr std::uint8_t kNoLine = kLinesPerMap;
+  static_assert(kLinesPerMap < 256);
 
-  // Classifies a line of the stretch last mapped.
-  void ClassifyMapped(std::string_view line, const char* stretch, CallTally& tally) const;
+  // Classifies up to kLinesPerMap lines of one stretch.
+  void ClassifyMapped(std::span<const std::string_view> lines, CallTally& tally);
+  // Where the lines start, a bit each, and end, for the first `words` words of the stretch.
+  void MapLines(std::span<const std::string_view> lines, std::size_t words);
+  std::size_t LineAt(std::size_t word, std::size_t bit) const;
 
   CandidateScan scan_;
   std::array<std::uint64_t, kPlaceWords> places_{};
+  std::array<std::uint64_t, kPlaceWords> lineStarts_{};
+  std::array<std::size_t, kPlaceWords> linesBefore_{};  // lines starting in the words before
+  std::array<std::size_t, kLinesPerMap> lineEnds_{};
   // Where ClassifyLine puts a line that may have nothing readable after it.
   std::array<char, kMaxTextLength + kReadAhead> copy_{};
 };

@@ -244,7 +244,7 @@ TEST(ClassifyLine, BufferedLinesAgreeWithTheRule) {
   for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
     auto classifier = std::make_unique<LineClassifier>(width);
     CallTally tally;
-    for (std::size_t at = 0, batch = 1; at < views.size(); at += batch, batch = batch % 40 + 1) {
+    for (std::size_t at = 0, batch = 1; at < views.size(); at += batch, batch = batch % 150 + 1) {
       const std::size_t count = std::min(batch, views.size() - at);
       classifier->ClassifyBufferedLines(std::span(views).subspan(at, count), tally);
     }
