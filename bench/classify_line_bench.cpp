@@ -43,7 +43,7 @@ void BM_ClassifyBufferedLines(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t at = 0; at < lines.size(); at += 32) {
       const std::size_t count = std::min<std::size_t>(32, lines.size() - at);
-      classifier.ClassifyBufferedLines(std::span(lines).subspan(at, count), tally, [] {});
+      classifier.ClassifyBufferedLines(std::span(lines).subspan(at, count), tally);
     }
     benchmark::DoNotOptimize(tally);
   }

@@ -26,34 +26,61 @@ class UndrawnScreen : public Display {
 // big log.
 constexpr std::int64_t kProgressStep = 2'000'000;
 
-void MeasureProgressLineStep(benchmark::State& state, Display& display) {
+// Lines a step at a time (a batch of 1, ProgressLineStep) or in batches as the second pass
+// hands them over (ProgressLinesStep); items are lines.
+void MeasureProgressStep(benchmark::State& state, Display& display, std::int64_t batch) {
   FakeFileSystem disk;
   FileTable files(disk);
   Console console(display);
   Printer printer(console, files);
   ProgressBar bar;
   BeginProgressScreen(printer, bar);
-  for (auto _ : state) ProgressLineStep(printer, bar, kProgressStep);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  for (auto _ : state) {
+    if (batch == 1) {
+      ProgressLineStep(printer, bar, kProgressStep);
+    } else {
+      ProgressLinesStep(printer, bar, kProgressStep, batch);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * batch);
 }
 
 // Redirected: the step's text goes to the stream for every line.
-void BM_ProgressLineStepStream(benchmark::State& state) {
+void MeasureOnStream(benchmark::State& state, std::int64_t batch) {
   const int devNull = ::open("/dev/null", O_WRONLY);
   {
     StreamDisplay display(devNull);
-    MeasureProgressLineStep(state, display);
+    MeasureProgressStep(state, display, batch);
   }
   ::close(devNull);
 }
-BENCHMARK(BM_ProgressLineStepStream);
 
 // On a screen: rows 1 to 3 rewritten with what they already show.
-void BM_ProgressLineStepScreen(benchmark::State& state) {
+void MeasureOnScreen(benchmark::State& state, std::int64_t batch) {
   UndrawnScreen display;
-  MeasureProgressLineStep(state, display);
+  MeasureProgressStep(state, display, batch);
+}
+
+void BM_ProgressLineStepStream(benchmark::State& state) {
+  MeasureOnStream(state, 1);
+}
+BENCHMARK(BM_ProgressLineStepStream);
+
+void BM_ProgressLineStepScreen(benchmark::State& state) {
+  MeasureOnScreen(state, 1);
 }
 BENCHMARK(BM_ProgressLineStepScreen);
+
+// 32 lines a batch, as TakeBufferedLines gives them.
+void BM_ProgressLinesStepStream(benchmark::State& state) {
+  MeasureOnStream(state, 32);
+}
+BENCHMARK(BM_ProgressLinesStepStream);
+
+void BM_ProgressLinesStepScreen(benchmark::State& state) {
+  MeasureOnScreen(state, 32);
+}
+BENCHMARK(BM_ProgressLinesStepScreen);
 
 }  // namespace
 }  // namespace tolvarek

@@ -30,6 +30,11 @@ class Display {
   // Code page 437 text at the output's cursor: stream bytes as they are, or glyphs on a
   // terminal before the first screen.
   virtual void WriteText(std::string_view cp437) = 0;
+  // WriteText of the same text `times` over: a display may hand the copies over without
+  // copying each (the progress step writes the same rows for every line of a redirected run).
+  virtual void WriteRepeated(std::string_view cp437, std::uint64_t times) {
+    for (; times > 0; --times) WriteText(cp437);
+  }
   // A line end in the flowing output: CR LF.
   virtual void WriteLineEnd() = 0;
   // The screen changed; the display draws it when it can (at most about 60 times a second).

@@ -1,9 +1,13 @@
 #include "platform/host_output.h"
 
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 
 namespace tolvarek {
@@ -17,6 +21,8 @@ void WaitUntilWritable(int fd) {
   ::poll(&request, 1, -1);
 }
 
+constexpr std::size_t kMostPieces = IOV_MAX;
+
 }  // namespace
 
 void HostOutput::Write(std::string_view bytes) {
@@ -24,17 +30,41 @@ void HostOutput::Write(std::string_view bytes) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      WaitUntilWritable(fd_);
-    } else {
-      // EPIPE and EBADF mean nobody will ever read this output; any other refusal (a full
-      // disk under a redirected stream) costs only this block.
-      gone_ = written < 0 && (errno == EPIPE || errno == EBADF);
+    } else if (!TryAgainAfter(written)) {
       return;
     }
   }
+}
+
+void HostOutput::WriteRepeated(std::string_view bytes, std::uint64_t times) {
+  if (bytes.empty()) return;
+  std::array<iovec, kMostPieces> pieces;
+  std::size_t writtenOfCopy = 0;  // of the first copy, by a short write
+  while (times > 0 && !gone_) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(times, pieces.size()));
+    std::fill_n(pieces.begin(), count, iovec{const_cast<char*>(bytes.data()), bytes.size()});
+    pieces[0] = {const_cast<char*>(bytes.data() + writtenOfCopy), bytes.size() - writtenOfCopy};
+    const ssize_t written = ::writev(fd_, pieces.data(), static_cast<int>(count));
+    if (written > 0) {
+      const std::size_t done = writtenOfCopy + static_cast<std::size_t>(written);
+      times -= done / bytes.size();
+      writtenOfCopy = done % bytes.size();
+    } else if (!TryAgainAfter(written)) {
+      return;
+    }
+  }
+}
+
+bool HostOutput::TryAgainAfter(ssize_t written) {
+  if (written < 0 && errno == EINTR) return true;
+  if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    WaitUntilWritable(fd_);
+    return true;
+  }
+  // EPIPE and EBADF mean nobody will ever read this output; any other refusal (a full disk
+  // under a redirected stream) costs only these bytes.
+  gone_ = written < 0 && (errno == EPIPE || errno == EBADF);
+  return false;
 }
 
 }  // namespace tolvarek

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <string_view>
 
 namespace tolvarek {
@@ -13,8 +16,14 @@ class HostOutput {
   explicit HostOutput(int fd) : fd_(fd) {}
 
   void Write(std::string_view bytes);
+  // The bytes `times` over, as many copies to a call as the host takes pieces (writev), all of
+  // them handed over from `bytes` itself.
+  void WriteRepeated(std::string_view bytes, std::uint64_t times);
 
  private:
+  // After a call that wrote nothing: whether to make it again.
+  bool TryAgainAfter(ssize_t written);
+
   int fd_;
   bool gone_ = false;
 };

@@ -1,11 +1,15 @@
 #include "platform/stream_display.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace tolvarek {
 namespace {
@@ -63,6 +67,73 @@ TEST(StreamDisplay, KeepsTheOrderOfTextAcrossManyBuffers) {
     }
   }
   EXPECT_EQ(out.Contents(), expected);
+}
+
+// Text repeated comes out as the same text written that many times, in its place among other
+// text: a few copies, copies past a buffer, past many buffers, a text longer than the buffer.
+TEST(StreamDisplay, RepeatedTextIsTheTextThatManyTimes) {
+  const std::string rows = "TOLVAREK - Caller Information for Wendmore Boards\r\n\r\nWorking: \r\n";
+  const std::string huge(StreamDisplay::kBufferSize + 3, 'h');
+  struct Piece {
+    const std::string* text;
+    std::uint64_t times;
+    bool repeated;  // or written by WriteText, times over
+  };
+  const std::vector<std::vector<Piece>> cases = {
+      {{&rows, 1, true}},
+      {{&rows, 31, true}, {&rows, 32, true}, {&rows, 1, true}},
+      {{&huge, 1, false}, {&rows, 1000, true}, {&rows, 9, true}},
+      {{&rows, 5000, true}, {&huge, 1, false}, {&rows, 1'000'000, true}},
+      {{&rows, 1008, true}, {&rows, 1008, true}},
+      {{&huge, 3, true}, {&rows, 2, true}, {&huge, 1, true}},
+      {{&rows, 0, true}, {&rows, 7, true}, {&rows, 2, false}, {&rows, 7, true}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    RedirectedOutput out;
+    std::string expected;
+    {
+      StreamDisplay display(out.Fd());
+      display.WriteText("Please wait ...");
+      for (const Piece& piece : cases[c]) {
+        if (piece.repeated) display.WriteRepeated(*piece.text, piece.times);
+        for (std::uint64_t i = 0; i < piece.times; ++i) {
+          if (!piece.repeated) display.WriteText(*piece.text);
+          expected += *piece.text;
+        }
+      }
+      display.WriteLineEnd();
+    }
+    EXPECT_EQ(out.Contents(), "Please wait ..." + expected + "\r\n") << "case " << c;
+  }
+}
+
+// A reader that falls behind a non-blocking pipe takes the copies a part at a time; none is lost
+// or doubled, wherever a part ends.
+TEST(StreamDisplay, RepeatedTextReachesASlowReaderWhole) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string rows = "banner\r\n\r\nWorking: \r\n";
+  constexpr std::uint64_t kTimes = 300'000;
+  std::string received;
+  std::thread reader([&] {
+    char block[977];
+    for (ssize_t got; (got = ::read(ends[0], block, sizeof block)) > 0;) {
+      received.append(block, static_cast<std::size_t>(got));
+    }
+  });
+  {
+    StreamDisplay display(ends[1]);
+    display.WriteRepeated(rows, kTimes);
+    display.WriteText("end");
+  }
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  std::string expected;
+  for (std::uint64_t i = 0; i < kTimes; ++i) expected += rows;
+  EXPECT_TRUE(received == expected + "end")
+      << received.size() << " bytes of " << expected.size() + 3;
 }
 
 TEST(StreamDisplay, OutputThatIsGoneIsDroppedQuietly) {

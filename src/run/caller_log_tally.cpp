@@ -58,8 +58,8 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
   ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
     std::array<std::string_view, kLinesAtATime> lines;
     while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
-      classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally,
-                                        [&] { ProgressLineStep(printer_, bar_, progressStep_); });
+      ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
+      classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
     }
   });
 }

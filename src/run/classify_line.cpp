@@ -35,6 +35,17 @@ constexpr std::array<Keyword, 11> kTallyKeywords{{
     {"LOCAL LOG ON", &CallTally::LocalLogons},
 }};
 
+// No two keywords begin with the same three letters, so a place starts at most one of them.
+constexpr bool FirstLettersDiffer() {
+  for (std::size_t a = 0; a < kTallyKeywords.size(); ++a) {
+    for (std::size_t b = a + 1; b < kTallyKeywords.size(); ++b) {
+      if (kTallyKeywords[a].Text.substr(0, 3) == kTallyKeywords[b].Text.substr(0, 3)) return false;
+    }
+  }
+  return true;
+}
+static_assert(FirstLettersDiffer());
+
 constexpr std::size_t kDateColumn = 49;
 constexpr std::size_t kDateLength = 8;
 using KeywordSet = std::uint32_t;
@@ -81,6 +92,15 @@ constexpr BucketTables MakeBucketTables() {
 
 constexpr BucketTables kBucketTables = MakeBucketTables();
 
+// The number of bits set, counted without the processor's own instruction, which not every
+// x86-64 processor has (the library's count would then be a call).
+constexpr std::size_t CountOnes(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+}
+
 // The keywords whose first three letters stand at `at` (of which three bytes are readable).
 KeywordSet KeywordsStartingAt(const char* at) {
   const auto& exact = kBucketTables.Exact;
@@ -118,12 +138,11 @@ constexpr std::array<KeywordPattern, kTallyKeywords.size()> kPatterns = [] {
   return patterns;
 }();
 
-// Whether keyword k stands whole in the line at `at`, from where 16 bytes are readable: they are
-// upper-cased exactly (only a to z change; shifted by 31 they are the 26 lowest signed bytes) and
-// compared with the keyword.
-bool KeywordAt(std::string_view line, std::size_t at, std::size_t k) {
-  if (at + kTallyKeywords[k].Text.size() > line.size()) return false;
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+// Whether keyword k stands at `at`, from where 16 bytes are readable: they are upper-cased
+// exactly (only a to z change; shifted by 31 they are the 26 lowest signed bytes) and compared
+// with the keyword.
+bool KeywordAt(const char* at, std::size_t k) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(31));
   const __m128i lower = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), shifted);
   const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
@@ -200,11 +219,10 @@ LineClassifier::CandidateScan ChosenScan(ScanWidth width) {
 
 #else
 
-bool KeywordAt(std::string_view line, std::size_t at, std::size_t k) {
+bool KeywordAt(const char* at, std::size_t k) {
   const std::string_view text = kTallyKeywords[k].Text;
-  if (at + text.size() > line.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (UpperCaseByte(line[at + i]) != text[i]) return false;
+    if (UpperCaseByte(at[i]) != text[i]) return false;
   }
   return true;
 }
@@ -215,16 +233,6 @@ LineClassifier::CandidateScan ChosenScan(ScanWidth) {
 
 #endif
 
-// The keywords that stand whole at a place of the line, added to those found before.
-KeywordSet ConfirmedAt(std::string_view line, std::size_t at, KeywordSet found) {
-  for (KeywordSet keywords = KeywordsStartingAt(line.data() + at) & ~found; keywords != 0;
-       keywords &= keywords - 1) {
-    const auto k = static_cast<std::size_t>(std::countr_zero(keywords));
-    if (KeywordAt(line, at, k)) found |= KeywordSet{1} << k;
-  }
-  return found;
-}
-
 }  // namespace
 
 LineClassifier::LineClassifier(ScanWidth width) : scan_(ChosenScan(width)) {}
@@ -232,37 +240,74 @@ LineClassifier::LineClassifier(ScanWidth width) : scan_(ChosenScan(width)) {}
 void LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
   std::memcpy(copy_.data(), line.data(), line.size());
   const std::string_view copy(copy_.data(), line.size());
-  ClassifyBufferedLines(std::span(&copy, 1), tally, [] {});
+  ClassifyMapped(std::span(&copy, 1), tally);
 }
 
-void LineClassifier::MapPlaces(std::string_view stretch) {
-  scan_(stretch, places_.data());
-}
-
-void LineClassifier::ClassifyMapped(std::string_view line, const char* stretch,
-                                    CallTally& tally) const {
-  KeywordSet found = 0;
-  const auto from = static_cast<std::size_t>(line.data() - stretch);
-  const std::size_t to = from + line.size();
-  for (std::size_t place = from; place < to;) {
-    const std::size_t bit = place % 64;
-    const std::size_t count = std::min(64 - bit, to - place);
-    std::uint64_t candidates = places_[place / 64] >> bit;
-    if (count < 64) candidates &= (std::uint64_t{1} << count) - 1;
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const std::size_t at = place - from + static_cast<std::size_t>(std::countr_zero(candidates));
-      found = ConfirmedAt(line, at, found);
-    }
-    place += count;
+void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
+                                           CallTally& tally) {
+  for (std::size_t first = 0; first < lines.size(); first += kLinesPerMap) {
+    ClassifyMapped(lines.subspan(first, std::min(kLinesPerMap, lines.size() - first)), tally);
   }
-  if (found == 0) return;
-  if (found & 1u) {
+}
+
+// Every place of the stretch where a keyword may start is looked at once, in order, and counts
+// for the line it lies in unless that line already counted the keyword.
+void LineClassifier::ClassifyMapped(std::span<const std::string_view> lines, CallTally& tally) {
+  const char* stretch = lines.front().data();
+  const auto size = static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch);
+  const std::size_t words = size / 64 + 1;
+  scan_(std::string_view(stretch, size), places_.data());
+  MapLines(lines, words);
+  // Small, so that they start at no cost: a map holds at most kLinesPerMap lines.
+  std::array<std::uint8_t, kTallyKeywords.size()> counts{};
+  std::array<std::uint8_t, kTallyKeywords.size()> lastLine;
+  lastLine.fill(kNoLine);
+  for (std::size_t word = 0; word < words; ++word) {
+    std::uint64_t candidates = places_[word];
+    if (word + 1 == words) candidates &= (std::uint64_t{1} << (size % 64)) - 1;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(candidates));
+      const std::size_t at = word * 64 + bit;
+      const KeywordSet keyword = KeywordsStartingAt(stretch + at);
+      if (keyword == 0) continue;
+      const auto k = static_cast<std::size_t>(std::countr_zero(keyword));
+      const std::size_t line = LineAt(word, bit);
+      const bool found =
+          at + kTallyKeywords[k].Text.size() <= lineEnds_[line] && KeywordAt(stretch + at, k);
+      counts[k] = static_cast<std::uint8_t>(counts[k] + (found && lastLine[k] != line));
+      if (found) lastLine[k] = static_cast<std::uint8_t>(line);
+    }
+  }
+  if (lastLine[0] != kNoLine) {
+    const std::string_view line = lines[lastLine[0]];
     tally.FromDate.assign(line.size() < kDateColumn ? std::string_view{}
                                                     : line.substr(kDateColumn - 1, kDateLength));
   }
   for (std::size_t k = 1; k < kTallyKeywords.size(); ++k) {
-    tally.*kTallyKeywords[k].Counter += (found >> k) & 1u;
+    tally.*kTallyKeywords[k].Counter += counts[k];
   }
+}
+
+void LineClassifier::MapLines(std::span<const std::string_view> lines, std::size_t words) {
+  const char* stretch = lines.front().data();
+  std::fill_n(lineStarts_.begin(), words, 0);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto start = static_cast<std::size_t>(lines[i].data() - stretch);
+    lineStarts_[start / 64] |= std::uint64_t{1} << (start % 64);
+    lineEnds_[i] = start + lines[i].size();
+  }
+  std::size_t before = 0;
+  for (std::size_t word = 0; word < words; ++word) {
+    linesBefore_[word] = before;
+    before += CountOnes(lineStarts_[word]);
+  }
+}
+
+// The line that the place at bit of word lies in (or in whose line end it lies): the lines that
+// start up to it, less one. The shift leaves no bit when bit is 63, and one less is then all.
+std::size_t LineClassifier::LineAt(std::size_t word, std::size_t bit) const {
+  const std::uint64_t upToBit = (std::uint64_t{2} << bit) - 1;
+  return linesBefore_[word] + CountOnes(lineStarts_[word] & upToBit) - 1;
 }
 
 }  // namespace tolvarek

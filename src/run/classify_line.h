@@ -28,11 +28,8 @@ class LineClassifier {
   void ClassifyLine(std::string_view line, CallTally& tally);
   // Lines taken from a file's buffer: they lie one after the other in one block, each followed
   // by its line end, and kReadAhead readable bytes follow the last. The places where keywords
-  // may start are found for the whole stretch at once; beforeEach() runs before each line is
-  // classified.
-  template <typename BeforeEach>
-  void ClassifyBufferedLines(std::span<const std::string_view> lines, CallTally& tally,
-                             BeforeEach beforeEach);
+  // may start are found for the whole stretch at once.
+  void ClassifyBufferedLines(std::span<const std::string_view> lines, CallTally& tally);
 
   // Sets bit i of places when a keyword may start at stretch[i] (the first three letters of one
   // stand there, folded to lower case), for a stretch that kReadAhead readable bytes follow.
@@ -40,28 +37,24 @@ class LineClassifier {
 
  private:
   static constexpr std::size_t kPlaceWords = (kFileBlockSize + kReadAhead) / 64 + 1;
+  // Lines mapped at a time, so that their ends fit in a small table.
+  static constexpr std::size_t kLinesPerMap = 64;
+  static constexpr std::uint8_t kNoLine = kLinesPerMap;
+  static_assert(kLinesPerMap < 256);
 
-  void MapPlaces(std::string_view stretch);
-  // Classifies a line of the stretch last mapped.
-  void ClassifyMapped(std::string_view line, const char* stretch, CallTally& tally) const;
+  // Classifies up to kLinesPerMap lines of one stretch.
+  void ClassifyMapped(std::span<const std::string_view> lines, CallTally& tally);
+  // Where the lines start, a bit each, and end, for the first `words` words of the stretch.
+  void MapLines(std::span<const std::string_view> lines, std::size_t words);
+  std::size_t LineAt(std::size_t word, std::size_t bit) const;
 
   CandidateScan scan_;
   std::array<std::uint64_t, kPlaceWords> places_{};
+  std::array<std::uint64_t, kPlaceWords> lineStarts_{};
+  std::array<std::size_t, kPlaceWords> linesBefore_{};  // lines starting in the words before
+  std::array<std::size_t, kLinesPerMap> lineEnds_{};
   // Where ClassifyLine puts a line that may have nothing readable after it.
   std::array<char, kMaxTextLength + kReadAhead> copy_{};
 };
-
-template <typename BeforeEach>
-void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
-                                           CallTally& tally, BeforeEach beforeEach) {
-  if (lines.empty()) return;
-  const char* stretch = lines.front().data();
-  MapPlaces(std::string_view(
-      stretch, static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch)));
-  for (const std::string_view line : lines) {
-    beforeEach();
-    ClassifyMapped(line, stretch, tally);
-  }
-}
 
 }  // namespace tolvarek

@@ -244,13 +244,10 @@ TEST(ClassifyLine, BufferedLinesAgreeWithTheRule) {
   for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
     auto classifier = std::make_unique<LineClassifier>(width);
     CallTally tally;
-    std::size_t before = 0;
-    for (std::size_t at = 0, batch = 1; at < views.size(); at += batch, batch = batch % 40 + 1) {
+    for (std::size_t at = 0, batch = 1; at < views.size(); at += batch, batch = batch % 150 + 1) {
       const std::size_t count = std::min(batch, views.size() - at);
-      classifier->ClassifyBufferedLines(std::span(views).subspan(at, count), tally,
-                                        [&] { ++before; });
+      classifier->ClassifyBufferedLines(std::span(views).subspan(at, count), tally);
     }
-    EXPECT_EQ(before, lines.size());
     EXPECT_TRUE(CountsOf(tally) == CountsOf(expected));
     EXPECT_EQ(tally.FromDate, expected.FromDate);
   }

@@ -1,6 +1,8 @@
 #include "run/screens.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "textio/console.h"
 
@@ -46,6 +48,18 @@ void DrawBlock(Printer& printer, std::int64_t block) {
   PrintLine(printer, kBlock);
 }
 
+// Rows 1 to 3 as the per-line step writes them again for every line.
+constexpr std::array<std::string_view, 3> kProgressRows{kBanner, "", "Working: "};
+
+// How many of the next lines' steps do nothing but write rows 1 to 3 again: none while the bar
+// is still to be drawn, else those before the line that reaches the step. Once the count has
+// passed the step it never meets it again.
+std::int64_t PlainLinesAhead(const ProgressBar& bar, std::int64_t progressStep) {
+  if (bar.FirstDraw) return 0;
+  const std::int64_t toBlock = progressStep - bar.LinesSinceBlock;
+  return toBlock >= 1 ? toBlock - 1 : std::numeric_limits<std::int64_t>::max();
+}
+
 }  // namespace
 
 void ShowStartScreen(Printer& printer, std::string_view logPath) {
@@ -67,10 +81,8 @@ void BeginProgressScreen(Printer& printer, ProgressBar& bar) {
 }
 
 void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep) {
-  static constexpr std::array<std::string_view, 3> kProgressRows{kBanner, "", "Working: "};
   ++bar.LinesSinceBlock;
-  printer.TheConsole().PlaceCursor(1, 1);
-  printer.PrintLines(kProgressRows);
+  printer.PrintLinesFromRow(1, kProgressRows, 1);
   if (bar.FirstDraw) {
     printer.TheConsole().PlaceCursor(kBarRow, kBarColumn);
     PrintLine(printer, kProgressBar);
@@ -80,6 +92,19 @@ void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressS
     ++bar.BlocksDrawn;
     bar.LinesSinceBlock = 0;
     if (bar.BlocksDrawn <= kBarCells) DrawBlock(printer, bar.BlocksDrawn);
+  }
+}
+
+void ProgressLinesStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
+                       std::int64_t lineCount) {
+  while (lineCount > 0) {
+    const std::int64_t plain = std::min(lineCount, PlainLinesAhead(bar, progressStep));
+    printer.PrintLinesFromRow(1, kProgressRows, plain);
+    bar.LinesSinceBlock += plain;
+    lineCount -= plain;
+    if (lineCount == 0) return;
+    ProgressLineStep(printer, bar, progressStep);
+    --lineCount;
   }
 }
 

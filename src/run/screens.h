@@ -25,6 +25,10 @@ void BeginProgressScreen(Printer& printer, ProgressBar& bar);
 // line, a block on every progressStep-th line. Blocks past the bar's eleventh cell are not
 // drawn, so the closing bracket and what stands right of the bar stay.
 void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep);
+// What lineCount calls of ProgressLineStep print, the rows of the lines between two blocks
+// handed to the console as one repeated piece.
+void ProgressLinesStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
+                       std::int64_t lineCount);
 void ShowSummaryScreen(Printer& printer, const CallTally& tally);
 void AnnounceSaving(Printer& printer, std::string_view path, bool firstOfTwo);
 void AnnounceDone(Printer& printer);

@@ -71,22 +71,23 @@ void Console::PutLine(std::string_view text) {
   LineEnd();
 }
 
-void Console::PutLines(std::span<const std::string_view> texts) {
-  if (mode_ != Mode::Stream) {
-    for (const std::string_view text : texts) PutLine(text);
+void Console::PutLinesFromRow(int row, std::span<const std::string_view> texts,
+                              std::int64_t times) {
+  if (times <= 0) return;
+  PlaceCursor(row, 1);
+  if (mode_ == Mode::Stream) {
+    display_.WriteRepeated(StreamLines(texts), static_cast<std::uint64_t>(times));
+    if (!texts.empty()) streamColumn_ = 0;
     return;
   }
-  std::size_t length = 0;
-  for (const std::string_view text : texts) length += text.size() + kLineEnd.size();
-  if (streamLines_.size() < length) streamLines_.resize(length);
-  char* at = streamLines_.data();
-  for (const std::string_view text : texts) {
-    CopySmall(at, text.data(), text.size());
-    CopySmall(at + text.size(), kLineEnd.data(), kLineEnd.size());
-    at += text.size() + kLineEnd.size();
+  // A round does the same whenever it finds the same cells: once one has changed none, so would
+  // all that follow.
+  for (std::int64_t round = 0; round < times; ++round) {
+    if (round > 0) PlaceCursor(row, 1);
+    const std::uint64_t changesBefore = cellChanges_;
+    for (const std::string_view text : texts) PutLine(text);
+    if (cellChanges_ == changesBefore) return;
   }
-  display_.WriteText(std::string_view(streamLines_.data(), length));
-  streamColumn_ = 0;
 }
 
 void Console::ClearScreen() {
@@ -143,6 +144,25 @@ void Console::PutCountedText(std::string_view text) {
   if (runStart < text.size()) display_.WriteText(text.substr(runStart));
 }
 
+// Each text and a CR LF, one after the other, in streamLines_.
+std::string_view Console::StreamLines(std::span<const std::string_view> texts) {
+  std::size_t length = 0;
+  for (const std::string_view text : texts) length += text.size() + kLineEnd.size();
+  if (streamLines_.size() < length) streamLines_.resize(length);
+  char* at = streamLines_.data();
+  for (const std::string_view text : texts) {
+    CopySmall(at, text.data(), text.size());
+    CopySmall(at + text.size(), kLineEnd.data(), kLineEnd.size());
+    at += text.size() + kLineEnd.size();
+  }
+  return std::string_view(streamLines_.data(), length);
+}
+
+void Console::CellsChanged() {
+  cellsChanged_ = true;
+  ++cellChanges_;
+}
+
 // The display takes over from the flowing output with the first image, whatever it holds.
 void Console::EnterScreenMode() {
   if (mode_ != Mode::Flowing) return;
@@ -187,7 +207,7 @@ std::size_t Console::PutCells(std::string_view text) {
     while (length < run.size() && !ActsOnScreen(static_cast<std::uint8_t>(run[length]))) ++length;
     if (std::memcmp(at, run.data(), length) != 0) {
       std::memcpy(at, run.data(), length);
-      cellsChanged_ = true;
+      CellsChanged();
     }
   }
   screen_.CursorColumn += static_cast<int>(length);
@@ -259,7 +279,7 @@ void Console::ScrollWindow() {
   auto windowBegin = screen_.Cells.begin();
   std::move(windowBegin + 1, windowBegin + kWindowRows, windowBegin);
   Row(kWindowRows).fill(kBlank);
-  cellsChanged_ = true;
+  CellsChanged();
 }
 
 void Console::BlankRows(int first, int last) {
@@ -267,7 +287,7 @@ void Console::BlankRows(int first, int last) {
     auto& cells = Row(row);
     if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t c) { return c != kBlank; })) {
       cells.fill(kBlank);
-      cellsChanged_ = true;
+      CellsChanged();
     }
   }
 }

@@ -29,8 +29,10 @@ class Console {
   // PutText and LineEnd. A line that rewrites what its row shows only moves the cursor: the
   // progress step rewrites rows 1 to 3 with the same text for every line of the log.
   void PutLine(std::string_view text);
-  // PutLine for each text; on a stream all of them reach the display in one piece.
-  void PutLines(std::span<const std::string_view> texts);
+  // PlaceCursor(row, 1) and PutLine for each text, `times` over (not at all for 0 or less). On a
+  // stream the lines' bytes reach the display in one piece, with the number of rounds; on the
+  // screen, once a round has changed no cell the rounds left would only place the cursor again.
+  void PutLinesFromRow(int row, std::span<const std::string_view> texts, std::int64_t times);
   // All 25 rows blank, cursor to row 1, column 1 (on the screen only).
   void ClearScreen();
   // Error 5 outside rows 1 to 25 and columns 1 to 80, the cursor staying where it was.
@@ -52,6 +54,8 @@ class Console {
   enum class Mode { Stream, Flowing, Screen };
 
   void PutCountedText(std::string_view text);
+  std::string_view StreamLines(std::span<const std::string_view> texts);
+  void CellsChanged();
   void EnterScreenMode();
   void PutScreenText(std::string_view text);
   bool RowShows(std::string_view text);
@@ -70,10 +74,11 @@ class Console {
   Display& display_;
   Mode mode_;
   ScreenImage screen_;
-  int streamColumn_ = 0;       // in the Stream and Flowing modes
-  std::string streamLines_;    // PutLines gathers a stream's lines here
-  bool cellsChanged_ = false;  // since the image was last handed to the display
-  int shownRow_ = 0;           // the cursor of that image
+  int streamColumn_ = 0;           // in the Stream and Flowing modes
+  std::string streamLines_;        // PutLinesFromRow gathers a stream's lines here
+  bool cellsChanged_ = false;      // since the image was last handed to the display
+  std::uint64_t cellChanges_ = 0;  // ever made
+  int shownRow_ = 0;               // the cursor of that image
   int shownColumn_ = 0;
 };
 

@@ -368,30 +368,55 @@ TEST(StreamPrint, ZonesAndFitTestUseTheCountedColumn) {
                                 "\r\n" + std::string(56, 'd') + "\r\ne\r\n");
 }
 
-// PrintLines is a statement of a text and EndOfStatement for each text, also when the first
-// text does not fit in what is left of the row, on the screen and on a stream.
-TEST(AnyConsolePrint, PrintLinesIsOneStatementPerText) {
-  const std::string_view texts[] = {"TOLVAREK - Caller Information", "", "Working: "};
+// PrintLinesFromRow is, `times` over, a cursor placement and a statement of a text and
+// EndOfStatement for each text: also when the first text does not fit in what is left of the
+// row, when the rounds scroll the window or wrap a row, on the screen, on a stream and in flowing
+// output.
+TEST(AnyConsolePrint, PrintLinesFromRowIsPlaceCursorAndOneStatementPerText) {
+  const std::string pastTheRowEnd(85, 'w');
+  const std::vector<std::vector<std::string_view>> textSets = {
+      {"TOLVAREK - Caller Information", "", "Working: "},
+      {pastTheRowEnd, "a\tb"},
+  };
   for (const bool stream : {false, true}) {
-    for (const int startColumn : {1, 40, 60, 81}) {
-      RecordingDisplay displays[] = {RecordingDisplay(stream), RecordingDisplay(stream)};
-      Console consoles[] = {Console(displays[0]), Console(displays[1])};
-      MemoryChannels files;
-      Printer printers[] = {Printer(consoles[0], files), Printer(consoles[1], files)};
-      for (Printer& printer : printers) {
-        printer.TheConsole().ClearScreen();
-        printer.ToConsole().PrintText(std::string(static_cast<std::size_t>(startColumn - 1), 'x'),
-                                      Separator::Join);
+    for (const bool flowing : {false, true}) {
+      if (stream && flowing) continue;
+      for (const std::vector<std::string_view>& texts : textSets) {
+        for (const int row : {1, 3, 22, 24}) {
+          for (const int startColumn : {1, 40, 60, 81}) {
+            for (const std::int64_t times : {0, 1, 2, 3, 7}) {
+              RecordingDisplay displays[] = {RecordingDisplay(stream), RecordingDisplay(stream)};
+              Console consoles[] = {Console(displays[0]), Console(displays[1])};
+              MemoryChannels files;
+              Printer printers[] = {Printer(consoles[0], files), Printer(consoles[1], files)};
+              for (Printer& printer : printers) {
+                if (!flowing) printer.TheConsole().ClearScreen();
+                printer.ToConsole().PrintText(
+                    std::string(static_cast<std::size_t>(startColumn - 1), 'x'), Separator::Join);
+              }
+              for (std::int64_t round = 0; round < times; ++round) {
+                consoles[0].PlaceCursor(row, 1);
+                for (const std::string_view text : texts) {
+                  printers[0].ToConsole().PrintText(text, Separator::EndOfStatement);
+                }
+              }
+              printers[1].PrintLinesFromRow(row, texts, times);
+              const std::string where = std::to_string(row) + "," + std::to_string(startColumn) +
+                                        " x" + std::to_string(times) + " " +
+                                        std::string(texts.front()) + (stream ? " stream" : "") +
+                                        (flowing ? " flowing" : "");
+              EXPECT_EQ(consoles[1].Screen().Cells, consoles[0].Screen().Cells) << where;
+              EXPECT_EQ(consoles[1].Screen().CursorRow, consoles[0].Screen().CursorRow) << where;
+              EXPECT_EQ(consoles[1].Screen().CursorColumn, consoles[0].Screen().CursorColumn)
+                  << where;
+              EXPECT_EQ(consoles[1].PrintColumn(), consoles[0].PrintColumn()) << where;
+              EXPECT_EQ(displays[1].Output, displays[0].Output) << where;
+              EXPECT_EQ(displays[1].ShowCount, displays[0].ShowCount) << where;
+              EXPECT_EQ(displays[1].Shown.Cells, displays[0].Shown.Cells) << where;
+            }
+          }
+        }
       }
-      for (const std::string_view text : texts) {
-        printers[0].ToConsole().PrintText(text, Separator::EndOfStatement);
-      }
-      printers[1].PrintLines(texts);
-      const std::string where = std::to_string(startColumn) + (stream ? " stream" : "");
-      EXPECT_EQ(consoles[1].Screen().Cells, consoles[0].Screen().Cells) << where;
-      EXPECT_EQ(consoles[1].Screen().CursorRow, consoles[0].Screen().CursorRow) << where;
-      EXPECT_EQ(consoles[1].PrintColumn(), consoles[0].PrintColumn()) << where;
-      EXPECT_EQ(displays[1].Output, displays[0].Output) << where;
     }
   }
 }
