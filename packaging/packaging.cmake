@@ -61,12 +61,22 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build's toolchain file names the Debian architecture it builds for.
+if(NOT TOLVAREK_DEBIAN_ARCHITECTURE)
+  find_program(TOLVAREK_DPKG dpkg)
+  if(TOLVAREK_DPKG)
+    execute_process(COMMAND ${TOLVAREK_DPKG} --print-architecture
+                    OUTPUT_VARIABLE TOLVAREK_DEBIAN_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+endif()
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TOLVAREK_DEBIAN_ARCHITECTURE})
 include(CPack)
 
 if(TOLVAREK_TESTS)
   set(TOLVAREK_PACKAGE_TEST_DIR ${CMAKE_CURRENT_BINARY_DIR}/package-test)
   add_test(NAME Install.IntoScratchDestdirAndRun
            COMMAND tests/install_test.sh ${CMAKE_COMMAND} ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_VERSION}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME ManualPage.RendersWithoutWarnings
            COMMAND tests/manual_page_test.sh ${TOLVAREK_MANUAL_PAGE}
@@ -74,12 +84,15 @@ if(TOLVAREK_TESTS)
   add_test(NAME Package.Builds
            COMMAND tests/package_build.sh ${CMAKE_CPACK_COMMAND}
                    ${CMAKE_CURRENT_BINARY_DIR}/CPackConfig.cmake ${TOLVAREK_PACKAGE_TEST_DIR}
+                   ${TOLVAREK_DEBIAN_ARCHITECTURE}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME Package.HoldsProgramManualPageAndFields
            COMMAND tests/package_contents_test.sh ${TOLVAREK_PACKAGE_TEST_DIR} ${PROJECT_VERSION}
+                   ${TOLVAREK_DEBIAN_ARCHITECTURE}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME Package.PassesLintian
            COMMAND tests/lintian_test.sh ${TOLVAREK_PACKAGE_TEST_DIR} ${PROJECT_VERSION}
+                   ${TOLVAREK_DEBIAN_ARCHITECTURE}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   # Both an install and CPack write install_manifest.txt into the build tree.
   set_tests_properties(Install.IntoScratchDestdirAndRun Package.Builds

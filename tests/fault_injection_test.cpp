@@ -15,8 +15,8 @@ namespace {
 ChildResult RunWithFault(const ScratchBoard& board, const std::string& syscall,
                          const std::string& path, const std::string& error,
                          const std::string& keys) {
-  return RunChild({"strace", "-o", "/dev/null", "-e", "trace=" + syscall, "-P", path, "-e",
-                   "inject=" + syscall + ":error=" + error + ":when=1", TOLVAREK_BINARY},
+  return RunChild(ProgramCommand({"strace", "-o", "/dev/null", "-e", "trace=" + syscall, "-P", path,
+                                  "-e", "inject=" + syscall + ":error=" + error + ":when=1"}),
                   board.Path(), keys, kUnderToolEnvironment);
 }
 

@@ -20,8 +20,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "run/screens.h"
+#include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 #include "textio/text.h"
 
@@ -73,10 +75,13 @@ int RunProgram(const fs::path& directory, int output) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::string program = TOLVAREK_BINARY;
-  char* arguments[] = {program.data(), nullptr};
+  std::vector<std::string> command = ProgramCommand();
+  std::vector<char*> arguments;
+  for (std::string& word : command) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+  const int spawned =
+      posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("the program does not start");
   int status = 0;

@@ -2,11 +2,13 @@
 # Installs the build tree into a scratch DESTDIR, once under the configured CMAKE_INSTALL_PREFIX
 # and once under a prefix given to cmake --install, checks that each file lands in its place and
 # nothing else is installed, then runs the installed program on a copy of the sample board.
-# Usage, from the source directory: tests/install_test.sh CMAKE BUILD_DIR VERSION
+# Usage, from the source directory: tests/install_test.sh CMAKE BUILD_DIR VERSION [EMULATOR...]
+# A cross build gives the emulator's command that runs the program.
 set -euo pipefail
 cmake=$1
 build=$2
 version=$3
+emulator=("${@:4}")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -39,7 +41,7 @@ install_and_check "$scratch/configured" "$configured"
 install_and_check "$scratch/staged" /opt/tolvarek --prefix /opt/tolvarek
 program=$scratch/staged/opt/tolvarek/bin/tolvarek
 
-[ "$("$program" --version)" = "tolvarek $version" ] || fail "--version does not print $version"
+[ "$("${emulator[@]}" "$program" --version)" = "tolvarek $version" ] || fail "--version does not print $version"
 
 copy_sample_board() {
   mkdir -p "$1"
@@ -50,7 +52,7 @@ copy_sample_board() {
 # goes to $1.console, and the exit status is printed.
 run_in_board() {
   local status=0
-  (cd "$1" && "$program" </dev/null >"$1.console" 2>&1) || status=$?
+  (cd "$1" && "${emulator[@]}" "$program" </dev/null >"$1.console" 2>&1) || status=$?
   echo "$status"
 }
 

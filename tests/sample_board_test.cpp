@@ -79,7 +79,7 @@ bool HaveFaketime() { return HaveProgram("faketime"); }
 TEST(SampleBoard, RedirectedRun) {
   if (!HaveFaketime()) GTEST_SKIP() << "install faketime to fix the date of the run";
   ScratchBoard board;
-  const ChildResult run = RunChild({"faketime", kToday, TOLVAREK_BINARY}, board.Path(), "",
+  const ChildResult run = RunChild(ProgramCommand({"faketime", kToday}), board.Path(), "",
                                     kUnderToolEnvironment);
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(run.Error, "");
@@ -106,8 +106,9 @@ TEST(SampleBoard, RunInAnEightyByTwentyFiveTerminal) {
   if (!HaveFaketime()) GTEST_SKIP() << "install faketime to fix the date of the run";
   ScratchBoard board;
   Tmux tmux;
-  const std::string command = kUnderToolEnvironment[0] + " faketime '" + kToday + "' " +
-                              TOLVAREK_BINARY + "; echo $? > status; sleep 60";
+  const std::string command = kUnderToolEnvironment[0] + " " +
+                              ShellLine(ProgramCommand({"faketime", kToday})) +
+                              "; echo $? > status; sleep 60";
   ASSERT_EQ(tmux.Command({"new-session", "-d", "-x", "80", "-y", "25", "-c",
                           board.Path().string(), command})
                 .Status,

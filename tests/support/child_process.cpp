@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "program_command.h"
+
 extern char** environ;
 
 namespace tolvarek {
@@ -64,6 +66,22 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   result.Error = Slurp(scratch / "err");
   std::filesystem::remove_all(scratch);
   return result;
+}
+
+std::vector<std::string> ProgramCommand(std::vector<std::string> before) {
+  for (const char* word : {TOLVAREK_PROGRAM_COMMAND}) before.emplace_back(word);
+  return before;
+}
+
+std::string ShellLine(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += '\'';
+    for (const char c : word) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += '\'';
+  }
+  return line;
 }
 
 bool HaveProgram(const std::string& name) {
