@@ -55,7 +55,7 @@ TEST(FaultSweep, NothingIsLostWhateverFails) {
        ""},
   };
   for (const Fault& fault : faults) {
-    for (std::uint64_t n = 1; n <= operations; ++n) {
+    for (std::size_t n = 1; n <= operations; ++n) {
       FakeBoard board(log);
       fault.Inject(board.Disk, n);
       const int status = board.Run(true, fault.Keys);

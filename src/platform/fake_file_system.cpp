@@ -99,8 +99,9 @@ std::size_t FakeFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::
   if (open.Access != DosAccess::Read) Refuse(DosFailure::AccessDenied);
   const std::string& bytes = open.Node->Bytes;
   if (offset >= bytes.size()) return 0;
-  const std::size_t count = std::min(into.size(), bytes.size() - offset);
-  std::memcpy(into.data(), bytes.data() + offset, count);
+  const auto at = static_cast<std::size_t>(offset);
+  const std::size_t count = std::min(into.size(), bytes.size() - at);
+  std::memcpy(into.data(), bytes.data() + at, count);
   return count;
 }
 
@@ -116,12 +117,13 @@ std::size_t FakeFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
   count = FittingBytes(file, offset, count);
   if (count < bytes.size()) log_.back() += " -> short, " + std::to_string(count);
   if (count == 0) return 0;
-  const std::uint64_t end = offset + count;
+  const auto at = static_cast<std::size_t>(offset);  // FittingBytes keeps the end in memory
+  const std::size_t end = at + count;
   if (end > file.Bytes.size()) {
     if (freeSpace_) *freeSpace_ -= end - file.Bytes.size();
     file.Bytes.resize(end);
   }
-  std::memcpy(file.Bytes.data() + offset, bytes.data(), count);
+  std::memcpy(file.Bytes.data() + at, bytes.data(), count);
   return count;
 }
 
@@ -231,8 +233,9 @@ DosHandle FakeFileSystem::NewHandle(const std::string& name, std::shared_ptr<Fil
 
 std::size_t FakeFileSystem::FittingBytes(const File& file, std::uint64_t offset,
                                          std::size_t count) const {
-  if (!freeSpace_) return count;
-  const std::uint64_t limit = file.Bytes.size() + *freeSpace_;
+  // The disk is memory: a file never grows beyond what a string of this processor holds.
+  std::uint64_t limit = file.Bytes.max_size();
+  if (freeSpace_) limit = std::min<std::uint64_t>(limit, file.Bytes.size() + *freeSpace_);
   if (offset >= limit) return 0;
   return static_cast<std::size_t>(std::min<std::uint64_t>(count, limit - offset));
 }

@@ -43,7 +43,7 @@ class HostFileSystemTest : public ::testing::Test {
   }
   std::string OnBoard(const fs::path& relative) const {
     const fs::path path = board_ / relative;
-    std::string bytes(fs::file_size(path), '\0');
+    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
     std::ifstream(path, std::ios::binary)
         .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bytes;

@@ -428,7 +428,7 @@ TEST(FileFaults, ADriveGivingOutAtAnyOperationLosesNothing) {
   FakeFileSystem undisturbed = BoardDisk(true);
   Archive(undisturbed);
   const std::map<std::string, std::string> expected = FilesOf(undisturbed);
-  for (std::uint64_t operation = 1; operation <= undisturbed.OperationCount(); ++operation) {
+  for (std::size_t operation = 1; operation <= undisturbed.OperationCount(); ++operation) {
     FakeFileSystem disk = BoardDisk(true);
     disk.FailOperations(operation, 1, DosFailure::DriveNotReady);
     EXPECT_EQ(Archive(disk), std::vector<int>{71}) << undisturbed.OperationLog()[operation - 1];

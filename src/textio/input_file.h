@@ -57,6 +57,8 @@ class InputFile {
   // the physical end.
   bool HasBuffered();
   bool ReadBlock();
+  // Where the position lies in the buffer, once HasBuffered() said it lies there.
+  std::size_t BufferIndex() const { return static_cast<std::size_t>(position_ - bufferOffset_); }
 
   DosFileSystem& fileSystem_;
   DosHandle handle_;
@@ -81,7 +83,7 @@ inline bool InputFile::HasBuffered() {
 
 inline int InputFile::Peek() {
   if (!HasBuffered()) return kEndOfFile;
-  const char c = buffer_[position_ - bufferOffset_];
+  const char c = buffer_[BufferIndex()];
   if (c == kCtrlZ) {
     moreData_ = false;
     return kEndOfFile;
@@ -91,7 +93,7 @@ inline int InputFile::Peek() {
 
 inline std::string_view InputFile::Buffered() {
   if (!HasBuffered()) return {};
-  const std::size_t at = position_ - bufferOffset_;
+  const std::size_t at = BufferIndex();
   return {buffer_.get() + at, bufferLength_ - at};
 }
 
@@ -99,7 +101,7 @@ inline std::string_view InputFile::InBuffer() const {
   if (!moreData_ || position_ < bufferOffset_ || position_ - bufferOffset_ >= bufferLength_) {
     return {};
   }
-  const std::size_t at = position_ - bufferOffset_;
+  const std::size_t at = BufferIndex();
   return {buffer_.get() + at, bufferLength_ - at};
 }
 
