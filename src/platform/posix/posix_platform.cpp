@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/host_platform.h"
@@ -12,6 +14,18 @@
 namespace tolvarek {
 
 namespace {
+
+// A standard descriptor the program was started without (tolvarek >&-) would be taken by the
+// first file opened: the console would write into a bulletin, or a key be read from the
+// settings. Each one closed is opened on /dev/null before anything else, so a closed input reads
+// as exhausted and a closed output discards what is written to it.
+void OpenClosedStandardDescriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The descriptors below are open, so the lowest free one is fd itself.
+    ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  }
+}
 
 // A reader that goes away (tolvarek | head) must not end the run before the bulletins and the
 // date file are written: the console output is then dropped instead.
@@ -43,6 +57,7 @@ class PosixPlatform final : public HostPlatform {
 }  // namespace
 
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
+  OpenClosedStandardDescriptors();
   KeepRunningWhenOutputCloses();
   return std::make_unique<PosixPlatform>(rootDirectory);
 }
