@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
 #include "run/caller_log_tally.h"
 #include "sample_log.h"
@@ -75,7 +76,8 @@ BENCHMARK(BM_TakeBufferedLines)->Unit(benchmark::kMillisecond);
 void BM_CountLogLines(benchmark::State& state) {
   LogOnDisk board;
   FileTable files(board.Disk);
-  StreamDisplay display(-1);
+  PosixOutput nowhere(-1);
+  StreamDisplay display(nowhere);
   Console console(display);
   Printer printer(console, files);
   PlainRunner runner;

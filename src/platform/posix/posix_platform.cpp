@@ -8,6 +8,7 @@
 #include "platform/posix/posix_calendar.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
 
@@ -33,9 +34,9 @@ void KeepRunningWhenOutputCloses() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-std::unique_ptr<Display> StandardOutputDisplay() {
-  if (::isatty(STDOUT_FILENO) != 0) return std::make_unique<TerminalDisplay>(STDOUT_FILENO);
-  return std::make_unique<StreamDisplay>(STDOUT_FILENO);
+std::unique_ptr<Display> DisplayOn(PosixOutput& standardOutput) {
+  if (::isatty(STDOUT_FILENO) != 0) return std::make_unique<TerminalDisplay>(standardOutput);
+  return std::make_unique<StreamDisplay>(standardOutput);
 }
 
 // A Linux machine: a host directory as drive C:, standard output as the console, standard input
@@ -43,12 +44,16 @@ std::unique_ptr<Display> StandardOutputDisplay() {
 class PosixPlatform final : public HostPlatform {
  public:
   explicit PosixPlatform(const std::string& rootDirectory)
-      : fileSystem_(rootDirectory), display_(StandardOutputDisplay()), keyboard_(STDIN_FILENO) {}
+      : fileSystem_(rootDirectory),
+        standardOutput_(STDOUT_FILENO),
+        display_(DisplayOn(standardOutput_)),
+        keyboard_(STDIN_FILENO) {}
 
   Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_}; }
 
  private:
   PosixFileSystem fileSystem_;
+  PosixOutput standardOutput_;
   std::unique_ptr<Display> display_;
   PosixKeyboard keyboard_;
   PosixCalendar calendar_;
