@@ -7,14 +7,15 @@ namespace tolvarek {
 
 namespace {
 
-constexpr CallerLogTally::PassSites kCountSites{{"CountLogLines.Open", 0},
-                                                {"CountLogLines.AtEnd", 0},
-                                                {"CountLogLines.ReadLine", 0},
-                                                {"CountLogLines.Close", 0}};
-constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", 0},
-                                                {"TallyCallerLog.AtEnd", 0},
-                                                {"TallyCallerLog.ReadLine", 0},
-                                                {"TallyCallerLog.Close", 0}};
+// The two passes belong to the main sequence, before the program's line label.
+constexpr CallerLogTally::PassSites kCountSites{{"CountLogLines.Open", kNoLineLabel},
+                                                {"CountLogLines.AtEnd", kNoLineLabel},
+                                                {"CountLogLines.ReadLine", kNoLineLabel},
+                                                {"CountLogLines.Close", kNoLineLabel}};
+constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineLabel},
+                                                {"TallyCallerLog.AtEnd", kNoLineLabel},
+                                                {"TallyCallerLog.ReadLine", kNoLineLabel},
+                                                {"TallyCallerLog.Close", kNoLineLabel}};
 constexpr std::int64_t kBlocksPerLog = 10;
 // Lines taken from the buffer in one go: a few pieces of its map.
 constexpr std::size_t kLinesAtATime = 32;
