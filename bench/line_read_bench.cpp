@@ -7,6 +7,7 @@
 #include "platform/stream_display.h"
 #include "run/caller_log_tally.h"
 #include "sample_log.h"
+#include "textio/buffered_lines.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
@@ -62,7 +63,7 @@ void BM_TakeBufferedLines(benchmark::State& state) {
     files.OpenFile(kLogName, 1, FileMode::Input);
     while (!files.AtEndOfFile(1)) {
       files.ReadLine(1, line);
-      while (const std::size_t count = files.TakeBufferedLines(1, lines)) {
+      while (const std::size_t count = files.BufferedLinesOf(1).Take(lines)) {
         benchmark::DoNotOptimize(lines[count - 1].data());
       }
     }

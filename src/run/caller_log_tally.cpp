@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "textio/buffered_lines.h"
+
 namespace tolvarek {
 
 namespace {
@@ -45,7 +47,7 @@ void CallerLogTally::CountLogLines(std::string_view logPath) {
   ReadLog(
       logPath, kCountSites, [&](std::string_view) { ++lineCount_; },
       [&](FileNumber log) {
-        lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(log));
+        lineCount_ += static_cast<std::int64_t>(files_.BufferedLinesOf(log).TakeAll().Count);
       });
 }
 
@@ -57,8 +59,9 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
     classifier_.ClassifyLine(line, tally);
   };
   ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
+    BufferedLines buffered = files_.BufferedLinesOf(log);
     std::array<std::string_view, kLinesAtATime> lines;
-    while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
+    while (const std::size_t count = buffered.Take(lines)) {
       ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
       classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
     }
