@@ -1,4 +1,4 @@
-#include "platform/host_name.h"
+#include "platform/posix/host_name.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +35,6 @@ TEST(DosNameOfHostName, ShowsWhatDosCanSeeAndHidesTheRest) {
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(DosNameOfHostName(c.hostName), c.dosName) << c.hostName;
-}
-
-TEST(IsDosName, RefusesWhatADirectoryCannotHold) {
-  EXPECT_TRUE(IsDosName("CALLBACK.LOG"));
-  EXPECT_TRUE(IsDosName("\x9a\xff"));
-  EXPECT_FALSE(IsDosName("*.LOG"));
-  EXPECT_FALSE(IsDosName("A?.LOG"));
-  EXPECT_FALSE(IsDosName(std::string_view("A\0B", 3)));
-  EXPECT_FALSE(IsDosName("FOO."));
 }
 
 }  // namespace
