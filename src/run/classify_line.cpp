@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/cpu_features.h"
+#include "platform/neon_bits.h"
 #include "textio/text.h"
-#include "textio/vector_target.h"
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 namespace tolvarek {
 
@@ -108,12 +105,29 @@ KeywordSet KeywordsStartingAt(const char* at) {
   return exact[0][byte(0)] & exact[1][byte(1)] & exact[2][byte(2)];
 }
 
-// Without vectors every place is a candidate, and the exact tables decide.
+// Sets bit i of places when a keyword may start at stretch[i], for a stretch that kReadAhead
+// readable bytes follow. Without vectors every place is a candidate, and the exact tables decide.
 void MapCandidatesPortable(std::string_view stretch, std::uint64_t* places) {
   for (std::size_t word = 0; word * 64 < stretch.size(); ++word) places[word] = ~std::uint64_t{0};
 }
 
-#if defined(__SSE2__)
+// Whether keyword k stands at `at`, from where 16 bytes are readable.
+bool KeywordAtPortable(const char* at, std::size_t k) {
+  const std::string_view text = kTallyKeywords[k].Text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (UpperCaseByte(at[i]) != text[i]) return false;
+  }
+  return true;
+}
+
+// Each form of the vector code is a scan that marks the candidate places and a comparison of a
+// keyword with a candidate.
+struct PortableForm {
+  static constexpr auto MapCandidates = MapCandidatesPortable;
+  static constexpr auto KeywordAt = KeywordAtPortable;
+};
+
+#if defined(TOLVAREK_X86_VECTORS) || defined(TOLVAREK_ARM_VECTORS)
 
 alignas(16) constexpr std::array<std::uint8_t, 16> kFirstLetterLow = kBucketTables.Low[0];
 alignas(16) constexpr std::array<std::uint8_t, 16> kFirstLetterHigh = kBucketTables.High[0];
@@ -122,10 +136,11 @@ alignas(16) constexpr std::array<std::uint8_t, 16> kSecondLetterHigh = kBucketTa
 alignas(16) constexpr std::array<std::uint8_t, 16> kThirdLetterLow = kBucketTables.Low[2];
 alignas(16) constexpr std::array<std::uint8_t, 16> kThirdLetterHigh = kBucketTables.High[2];
 
-// Each keyword as a 16-byte pattern, and the mask of its letters in a comparison.
+// Each keyword as a 16-byte pattern, and the lanes beyond its letters, all ones: a comparison
+// with them added passes there whatever stands there.
 struct KeywordPattern {
   alignas(16) std::array<char, 16> Bytes{};
-  unsigned Whole = 0;
+  alignas(16) std::array<std::uint8_t, 16> Beyond{};
 };
 
 constexpr std::array<KeywordPattern, kTallyKeywords.size()> kPatterns = [] {
@@ -133,23 +148,30 @@ constexpr std::array<KeywordPattern, kTallyKeywords.size()> kPatterns = [] {
   for (std::size_t k = 0; k < kTallyKeywords.size(); ++k) {
     const std::string_view text = kTallyKeywords[k].Text;
     std::copy(text.begin(), text.end(), patterns[k].Bytes.begin());
-    patterns[k].Whole = (1u << text.size()) - 1;
+    std::fill(patterns[k].Beyond.begin() + static_cast<std::ptrdiff_t>(text.size()),
+              patterns[k].Beyond.end(), std::uint8_t{0xFF});
   }
   return patterns;
 }();
 
+#endif
+
+#if defined(TOLVAREK_X86_VECTORS)
+
 // Whether keyword k stands at `at`, from where 16 bytes are readable: they are upper-cased
 // exactly (only a to z change; shifted by 31 they are the 26 lowest signed bytes) and compared
 // with the keyword.
-bool KeywordAt(const char* at, std::size_t k) {
+bool KeywordAtSse2(const char* at, std::size_t k) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(31));
   const __m128i lower = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), shifted);
   const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
-  const __m128i pattern =
-      _mm_load_si128(reinterpret_cast<const __m128i*>(kPatterns[k].Bytes.data()));
-  const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, pattern)));
-  return (equal & kPatterns[k].Whole) == kPatterns[k].Whole;
+  const auto pattern = [&](const auto& bytes16) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes16.data()));
+  };
+  const __m128i passed = _mm_or_si128(_mm_cmpeq_epi8(upper, pattern(kPatterns[k].Bytes)),
+                                      pattern(kPatterns[k].Beyond));
+  return _mm_movemask_epi8(passed) == 0xFFFF;
 }
 
 TOLVAREK_BEGIN_VECTOR_TARGET("ssse3")
@@ -159,7 +181,6 @@ namespace ssse3 {
 struct Vector {
   using Bits = __m128i;
   static constexpr std::size_t kSize = sizeof(Bits);
-  static constexpr std::uint32_t kAllLanes = 0xFFFF;
   static Bits Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const Bits*>(p)); }
   static __m128i Load16(const char* p) { return Load(p); }
   static Bits Lanes(__m128i lane) { return lane; }
@@ -170,7 +191,14 @@ struct Vector {
   static Bits Either(Bits a, Bits b) { return _mm_or_si128(a, b); }
   static Bits ShiftRight4(Bits v) { return _mm_srli_epi16(v, 4); }
   static Bits Shuffle(Bits table, Bits indexes) { return _mm_shuffle_epi8(table, indexes); }
-  static std::uint32_t Mask(Bits v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+  // Bit i of the word for lane i of the windows, one after the other.
+  static std::uint64_t WordBits(const Bits (&windows)[64 / kSize]) {
+    std::uint64_t bits = 0;
+    for (std::size_t w = 0; w < std::size(windows); ++w) {
+      bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(windows[w]))} << (w * kSize);
+    }
+    return bits;
+  }
 };
 
 #include "run/keyword_scan.inc"
@@ -186,7 +214,6 @@ namespace avx2 {
 struct Vector {
   using Bits = __m256i;
   static constexpr std::size_t kSize = sizeof(Bits);
-  static constexpr std::uint32_t kAllLanes = 0xFFFFFFFF;
   static Bits Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const Bits*>(p)); }
   static __m128i Load16(const char* p) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
@@ -199,7 +226,12 @@ struct Vector {
   static Bits Either(Bits a, Bits b) { return _mm256_or_si256(a, b); }
   static Bits ShiftRight4(Bits v) { return _mm256_srli_epi16(v, 4); }
   static Bits Shuffle(Bits table, Bits indexes) { return _mm256_shuffle_epi8(table, indexes); }
-  static std::uint32_t Mask(Bits v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
+  static std::uint64_t WordBits(const Bits (&windows)[64 / kSize]) {
+    const auto bits = [](Bits v) {
+      return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(v))};
+    };
+    return bits(windows[0]) | bits(windows[1]) << 32;
+  }
 };
 
 #include "run/keyword_scan.inc"
@@ -208,55 +240,107 @@ struct Vector {
 
 TOLVAREK_END_VECTOR_TARGET()
 
-LineClassifier::CandidateScan ChosenScan(ScanWidth width) {
-  __builtin_cpu_init();
-  if (width == ScanWidth::Widest && __builtin_cpu_supports("avx2")) return avx2::MapCandidates;
-  if (width != ScanWidth::Portable && __builtin_cpu_supports("ssse3")) {
-    return ssse3::MapCandidates;
+struct Sse2Form {
+  static constexpr auto MapCandidates = MapCandidatesPortable;
+  static constexpr auto KeywordAt = KeywordAtSse2;
+};
+
+struct Ssse3Form {
+  static constexpr auto MapCandidates = ssse3::MapCandidates;
+  static constexpr auto KeywordAt = KeywordAtSse2;
+};
+
+struct Avx2Form {
+  static constexpr auto MapCandidates = avx2::MapCandidates;
+  static constexpr auto KeywordAt = KeywordAtSse2;
+};
+
+#elif defined(TOLVAREK_ARM_VECTORS)
+
+// Whether keyword k stands at `at`, from where 16 bytes are readable: a to z are upper-cased
+// and the bytes compared with the keyword.
+bool KeywordAtNeon(const char* at, std::size_t k) {
+  const uint8x16_t bytes = vld1q_u8(reinterpret_cast<const std::uint8_t*>(at));
+  const uint8x16_t lower = vcltq_u8(vsubq_u8(bytes, vdupq_n_u8('a')), vdupq_n_u8(26));
+  const uint8x16_t upper = vsubq_u8(bytes, vandq_u8(lower, vdupq_n_u8('a' - 'A')));
+  const uint8x16_t pattern = vld1q_u8(reinterpret_cast<const std::uint8_t*>(kPatterns[k].Bytes.data()));
+  const uint8x16_t passed = vorrq_u8(vceqq_u8(upper, pattern), vld1q_u8(kPatterns[k].Beyond.data()));
+  return vminvq_u8(passed) == 0xFF;
+}
+
+namespace neon {
+
+struct Vector {
+  using Bits = uint8x16_t;
+  static constexpr std::size_t kSize = sizeof(Bits);
+  static Bits Load(const char* p) { return vld1q_u8(reinterpret_cast<const std::uint8_t*>(p)); }
+  static Bits Load16(const char* p) { return Load(p); }
+  static Bits Lanes(Bits lane) { return lane; }
+  static Bits Zero() { return vdupq_n_u8(0); }
+  static Bits Splat(int c) { return vdupq_n_u8(static_cast<std::uint8_t>(c)); }
+  static Bits Equal(Bits a, Bits b) { return vceqq_u8(a, b); }
+  static Bits Both(Bits a, Bits b) { return vandq_u8(a, b); }
+  static Bits Either(Bits a, Bits b) { return vorrq_u8(a, b); }
+  static Bits ShiftRight4(Bits v) { return vshrq_n_u8(v, 4); }
+  // The indexes are nibbles, so the table look-up never meets the lanes' bounds.
+  static Bits Shuffle(Bits table, Bits indexes) { return vqtbl1q_u8(table, indexes); }
+  static std::uint64_t WordBits(const Bits (&windows)[64 / kSize]) {
+    return LaneBits(windows[0], windows[1], windows[2], windows[3]);
   }
-  return MapCandidatesPortable;
-}
+};
 
-#else
+#include "run/keyword_scan.inc"
 
-bool KeywordAt(const char* at, std::size_t k) {
-  const std::string_view text = kTallyKeywords[k].Text;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (UpperCaseByte(at[i]) != text[i]) return false;
-  }
-  return true;
-}
+}  // namespace neon
 
-LineClassifier::CandidateScan ChosenScan(ScanWidth) {
-  return MapCandidatesPortable;
-}
+struct NeonForm {
+  static constexpr auto MapCandidates = neon::MapCandidates;
+  static constexpr auto KeywordAt = KeywordAtNeon;
+};
 
 #endif
 
 }  // namespace
 
-LineClassifier::LineClassifier(ScanWidth width) : scan_(ChosenScan(width)) {}
+LineClassifier::LineClassifier() : LineClassifier(HostCpuFeatures()) {}
+
+LineClassifier::LineClassifier([[maybe_unused]] const CpuFeatures& cpu)
+    : classifyMapped_(&LineClassifier::ClassifyMapped<PortableForm>) {
+#if defined(TOLVAREK_X86_VECTORS)
+  if (cpu.Avx2) {
+    classifyMapped_ = &LineClassifier::ClassifyMapped<Avx2Form>;
+  } else if (cpu.Ssse3) {
+    classifyMapped_ = &LineClassifier::ClassifyMapped<Ssse3Form>;
+  } else if (cpu.Baseline) {
+    classifyMapped_ = &LineClassifier::ClassifyMapped<Sse2Form>;
+  }
+#elif defined(TOLVAREK_ARM_VECTORS)
+  if (cpu.Baseline) classifyMapped_ = &LineClassifier::ClassifyMapped<NeonForm>;
+#endif
+}
 
 void LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
   std::memcpy(copy_.data(), line.data(), line.size());
   const std::string_view copy(copy_.data(), line.size());
-  ClassifyMapped(std::span(&copy, 1), tally);
+  (this->*classifyMapped_)(std::span(&copy, 1), tally);
 }
 
 void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
                                            CallTally& tally) {
   for (std::size_t first = 0; first < lines.size(); first += kLinesPerMap) {
-    ClassifyMapped(lines.subspan(first, std::min(kLinesPerMap, lines.size() - first)), tally);
+    (this->*classifyMapped_)(lines.subspan(first, std::min(kLinesPerMap, lines.size() - first)),
+                             tally);
   }
 }
 
 // Every place of the stretch where a keyword may start is looked at once, in order, and counts
 // for the line it lies in unless that line already counted the keyword.
+template <class Form>
 void LineClassifier::ClassifyMapped(std::span<const std::string_view> lines, CallTally& tally) {
   const char* stretch = lines.front().data();
   const auto size = static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch);
   const std::size_t words = size / 64 + 1;
-  scan_(std::string_view(stretch, size), places_.data());
+  Form::MapCandidates(std::string_view(stretch, size), places_.data());
   MapLines(lines, words);
   // Small, so that they start at no cost: a map holds at most kLinesPerMap lines.
   std::array<std::uint8_t, kTallyKeywords.size()> counts{};
@@ -273,7 +357,7 @@ void LineClassifier::ClassifyMapped(std::span<const std::string_view> lines, Cal
       const auto k = static_cast<std::size_t>(std::countr_zero(keyword));
       const std::size_t line = LineAt(word, bit);
       const bool found =
-          at + kTallyKeywords[k].Text.size() <= lineEnds_[line] && KeywordAt(stretch + at, k);
+          at + kTallyKeywords[k].Text.size() <= lineEnds_[line] && Form::KeywordAt(stretch + at, k);
       counts[k] = static_cast<std::uint8_t>(counts[k] + (found && lastLine[k] != line));
       if (found) lastLine[k] = static_cast<std::uint8_t>(line);
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu_features.h"
+#include "support/cpu_level_name.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -198,8 +200,9 @@ TEST(ClassifyLine, VectorScansAgreeWithTheRule) {
   for (unsigned variant = 0; variant < 3; ++variant) {
     const std::vector<std::string> lines = MixedLines(variant);
     const CallTally expected = ClassifiedByTheRule(lines);
-    for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
-      auto classifier = std::make_unique<LineClassifier>(width);
+    for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
+      SCOPED_TRACE(CpuLevelName(cpu));
+      auto classifier = std::make_unique<LineClassifier>(cpu);
       CallTally tally;
       for (const std::string& line : lines) classifier->ClassifyLine(line, tally);
       EXPECT_TRUE(CountsOf(tally) == CountsOf(expected)) << variant;
@@ -210,8 +213,9 @@ TEST(ClassifyLine, VectorScansAgreeWithTheRule) {
 
 // Each line on its own, so that a line that only a stale part of the copy could match shows up.
 TEST(ClassifyLine, AShortLineAfterALongOneSeesOnlyItself) {
-  for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
-    auto classifier = std::make_unique<LineClassifier>(width);
+  for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
+    SCOPED_TRACE(CpuLevelName(cpu));
+    auto classifier = std::make_unique<LineClassifier>(cpu);
     CallTally tally;
     classifier->ClassifyLine(std::string(70, '.') + "CALLER DOWNLOADED LOCAL LOG ON", tally);
     const std::string line(70, '.');
@@ -241,8 +245,9 @@ TEST(ClassifyLine, BufferedLinesAgreeWithTheRule) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     views.emplace_back(buffer.data() + starts[i], lines[i].size());
   const CallTally expected = ClassifiedByTheRule(lines);
-  for (const ScanWidth width : {ScanWidth::Widest, ScanWidth::Ssse3, ScanWidth::Portable}) {
-    auto classifier = std::make_unique<LineClassifier>(width);
+  for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
+    SCOPED_TRACE(CpuLevelName(cpu));
+    auto classifier = std::make_unique<LineClassifier>(cpu);
     CallTally tally;
     for (std::size_t at = 0, batch = 1; at < views.size(); at += batch, batch = batch % 150 + 1) {
       const std::size_t count = std::min(batch, views.size() - at);

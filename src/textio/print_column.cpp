@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/cpu_features.h"
 
 namespace tolvarek {
 
@@ -16,20 +14,28 @@ bool IsControlByte(char c) {
   return !TakesColumn(static_cast<std::uint8_t>(c));
 }
 
-#if defined(__SSE2__)
+bool HasControlBytesPortable(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), IsControlByte);
+}
 
+#if defined(TOLVAREK_X86_VECTORS) || defined(TOLVAREK_ARM_VECTORS)
+
+#if defined(TOLVAREK_X86_VECTORS)
 bool HasControlByte(const char* bytes) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kLastControlCode)), block);
   return _mm_movemask_epi8(low) != 0;
 }
+#else
+bool HasControlByte(const char* bytes) {
+  return vminvq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes))) <= kLastControlCode;
+}
+#endif
 
 // Looks at 16 bytes at a time, the last 16 overlapping those before.
 bool HasControlBytes(std::string_view bytes) {
-  constexpr std::size_t kBlock = sizeof(__m128i);
-  if (bytes.size() < kBlock) {
-    return std::any_of(bytes.begin(), bytes.end(), IsControlByte);
-  }
+  constexpr std::size_t kBlock = 16;
+  if (bytes.size() < kBlock) return HasControlBytesPortable(bytes);
   for (std::size_t at = 0; at + kBlock <= bytes.size(); at += kBlock) {
     if (HasControlByte(bytes.data() + at)) return true;
   }
@@ -39,7 +45,7 @@ bool HasControlBytes(std::string_view bytes) {
 #else
 
 bool HasControlBytes(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), IsControlByte);
+  return HasControlBytesPortable(bytes);
 }
 
 #endif

@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textio/vector_target.h"
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
+#include "platform/cpu_features.h"
+#include "platform/neon_bits.h"
 
 namespace tolvarek {
 
@@ -52,7 +49,7 @@ SpecialByteMap MapSpecialBytesPortable(const char* bytes) {
   return map;
 }
 
-#if defined(__SSE2__)
+#if defined(TOLVAREK_X86_VECTORS)
 
 namespace {
 
@@ -107,11 +104,6 @@ SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
 
 TOLVAREK_END_VECTOR_TARGET()
 
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 }  // namespace
 
 std::size_t FindSpecialByte(std::string_view bytes) {
@@ -125,8 +117,41 @@ std::size_t FindSpecialByte(std::string_view bytes) {
   return at + FindSpecialBytePortable(bytes.substr(at));
 }
 
-SpecialByteMap MapSpecialBytes(const char* bytes) {
-  return kHasAvx2 ? MapSpecialBytesAvx2(bytes) : MapSpecialBytesSse2(bytes);
+#elif defined(TOLVAREK_ARM_VECTORS)
+
+namespace {
+
+uint8x16_t Load(const char* bytes) {
+  return vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes));
+}
+
+// As on x86: one comparison finds the bytes below 27, the candidates for a special byte.
+uint8x16_t LowBytes(uint8x16_t block) {
+  return vcleq_u8(block, vdupq_n_u8(kCtrlZ));
+}
+
+SpecialByteMap MapSpecialBytesNeon(const char* bytes) {
+  const uint8x16_t cr = vdupq_n_u8('\r');
+  const uint8x16_t lf = vdupq_n_u8('\n');
+  const uint8x16_t a = Load(bytes), b = Load(bytes + 16), c = Load(bytes + 32), d = Load(bytes + 48);
+  return {LaneBits(vceqq_u8(a, cr), vceqq_u8(b, cr), vceqq_u8(c, cr), vceqq_u8(d, cr)),
+          LaneBits(vceqq_u8(a, lf), vceqq_u8(b, lf), vceqq_u8(c, lf), vceqq_u8(d, lf)),
+          LaneBits(LowBytes(a), LowBytes(b), LowBytes(c), LowBytes(d))};
+}
+
+}  // namespace
+
+std::size_t FindSpecialByte(std::string_view bytes) {
+  std::size_t at = 0;
+  for (; at + 16 <= bytes.size(); at += 16) {
+    const uint8x16_t low = LowBytes(Load(bytes.data() + at));
+    if (vmaxvq_u8(low) == 0) continue;
+    for (std::uint32_t mask = LaneBits(low); mask != 0; mask &= mask - 1) {
+      const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
+      if (IsSpecialByte(bytes[candidate])) return candidate;
+    }
+  }
+  return at + FindSpecialBytePortable(bytes.substr(at));
 }
 
 #else
@@ -135,10 +160,24 @@ std::size_t FindSpecialByte(std::string_view bytes) {
   return FindSpecialBytePortable(bytes);
 }
 
-SpecialByteMap MapSpecialBytes(const char* bytes) {
+#endif
+
+SpecialByteMap MapSpecialBytes(const char* bytes, [[maybe_unused]] const CpuFeatures& cpu) {
+#if defined(TOLVAREK_X86_VECTORS)
+  if (cpu.Avx2) return MapSpecialBytesAvx2(bytes);
+  if (cpu.Baseline) return MapSpecialBytesSse2(bytes);
+#elif defined(TOLVAREK_ARM_VECTORS)
+  if (cpu.Baseline) return MapSpecialBytesNeon(bytes);
+#endif
   return MapSpecialBytesPortable(bytes);
 }
 
-#endif
+namespace {
+const CpuFeatures kHostCpu = HostCpuFeatures();
+}  // namespace
+
+SpecialByteMap MapSpecialBytes(const char* bytes) {
+  return MapSpecialBytes(bytes, kHostCpu);
+}
 
 }  // namespace tolvarek

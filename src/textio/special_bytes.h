@@ -6,6 +6,8 @@
 
 namespace tolvarek {
 
+struct CpuFeatures;
+
 // The bytes that a line or field read must stop at: CR, LF, NUL and Ctrl-Z. Everything between
 // them is copied as it stands, so finding them fast is most of the speed of reading a log.
 inline constexpr char kCtrlZ = 26;
@@ -15,10 +17,10 @@ constexpr bool IsSpecialByte(char c) {
 }
 
 // The position of the first special byte, bytes.size() when there is none. Looks at 16 bytes at
-// a time with SSE2 where the processor has it.
+// a time with the build's vector code (SSE2, NEON).
 std::size_t FindSpecialByte(std::string_view bytes);
 // The same with 8 bytes at a time in ordinary integers (the tail of the above, and the whole
-// search on processors without SSE2).
+// search without vector code).
 std::size_t FindSpecialBytePortable(std::string_view bytes);
 
 // Where the line ends stand in a piece of kMapBytes bytes: bit i for byte i. A log is mostly
@@ -33,9 +35,11 @@ struct SpecialByteMap {
   std::uint64_t LowBytes = 0;
   bool operator==(const SpecialByteMap&) const = default;
 };
-// The map of the kMapBytes bytes from `bytes` on (SSE2 where the processor has it).
+// The map of the kMapBytes bytes from `bytes` on, with the widest vector code the processor has.
 SpecialByteMap MapSpecialBytes(const char* bytes);
-// The same a byte at a time.
+// The same with the vector code of `cpu` (AVX2, else SSE2; NEON).
+SpecialByteMap MapSpecialBytes(const char* bytes, const CpuFeatures& cpu);
+// The same a byte at a time: the reference of the others.
 SpecialByteMap MapSpecialBytesPortable(const char* bytes);
 
 }  // namespace tolvarek

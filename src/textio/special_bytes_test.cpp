@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "platform/cpu_features.h"
+#include "support/cpu_level_name.h"
+
 namespace tolvarek {
 namespace {
 
@@ -47,7 +50,10 @@ TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
       marked[at] = mark;
       marked[(at * 7 + 3) % kMapBytes] = '\r';
       marked[kMapBytes] = '\n';  // just past the piece: not in its map
-      EXPECT_EQ(MapSpecialBytes(marked.data()), MapSpecialBytesPortable(marked.data())) << at;
+      for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
+        EXPECT_EQ(MapSpecialBytes(marked.data(), cpu), MapSpecialBytesPortable(marked.data()))
+            << at << " with " << CpuLevelName(cpu);
+      }
     }
   }
   EXPECT_EQ(MapSpecialBytesPortable(piece.data()), SpecialByteMap{});
