@@ -105,10 +105,41 @@ KeywordSet KeywordsStartingAt(const char* at) {
   return exact[0][byte(0)] & exact[1][byte(1)] & exact[2][byte(2)];
 }
 
+// The three exact tables in one: for each byte the keywords it may be the first letter of, in
+// bits 0 to 10, the second letter of in bits 16 to 26 and the third of in bits 32 to 42.
+constexpr std::size_t kLetterShift = 16;
+static_assert(kTallyKeywords.size() <= kLetterShift);
+constexpr std::array<std::uint64_t, 256> kLetterTable = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (std::size_t c = 0; c < 256; ++c) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      table[c] |= std::uint64_t{kBucketTables.Exact[i][c]} << (i * kLetterShift);
+    }
+  }
+  return table;
+}();
+
 // Sets bit i of places when a keyword may start at stretch[i], for a stretch that kReadAhead
-// readable bytes follow. Without vectors every place is a candidate, and the exact tables decide.
+// readable bytes follow. Without vectors the exact tables mark the places, a look-up a byte and
+// no branch: each byte's entry serves as the third, second and first letter in turn.
 void MapCandidatesPortable(std::string_view stretch, std::uint64_t* places) {
-  for (std::size_t word = 0; word * 64 < stretch.size(); ++word) places[word] = ~std::uint64_t{0};
+  const auto entry = [](const char* at) { return kLetterTable[static_cast<std::uint8_t>(*at)]; };
+  constexpr std::uint64_t kKeywords = (std::uint64_t{1} << kTallyKeywords.size()) - 1;
+  for (std::size_t word = 0; word * 64 < stretch.size(); ++word) {
+    const char* at = stretch.data() + word * 64;
+    std::uint64_t first = entry(at);
+    std::uint64_t second = entry(at + 1);
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 64; ++i) {
+      const std::uint64_t third = entry(at + i + 2);
+      const std::uint64_t keywords =
+          first & (second >> kLetterShift) & (third >> (2 * kLetterShift)) & kKeywords;
+      bits |= std::uint64_t{keywords != 0} << i;
+      first = second;
+      second = third;
+    }
+    places[word] = bits;
+  }
 }
 
 // Whether keyword k stands at `at`, from where 16 bytes are readable.

@@ -11,18 +11,40 @@ namespace tolvarek {
 
 namespace {
 
+// Without vector code the bytes are looked at eight at a time in a 64-bit word, byte i of the
+// word (from its lowest bits up) being byte i of the text, whatever the processor's byte order.
+// Each test below leaves the high bit of every byte it is true of, exactly: no byte's result
+// borrows from or carries into its neighbour's.
 constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Fu;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
-// Whether any of the eight bytes of word equals value. The answer is exact; only which byte it
-// was could not be told from it, so the caller looks at the eight bytes again.
-constexpr bool HasByte(std::uint64_t word, unsigned char value) {
-  const std::uint64_t x = word ^ (kLowBits * value);
-  return ((x - kLowBits) & ~x & kHighBits) != 0;
+std::uint64_t LoadWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
 }
 
-constexpr bool HasSpecialByte(std::uint64_t word) {
-  return HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, '\0') || HasByte(word, kCtrlZ);
+// Bytes below `limit` (at most 128): their low seven bits plus 128 - limit stay below 128, and
+// their own high bit is clear.
+constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
+  return ~(((word & kLowSevenBits) + kLowBits * (128u - limit)) | word) & kHighBits;
+}
+
+constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char value) {
+  return BytesBelow(word ^ (kLowBits * value), 1);
+}
+
+constexpr std::uint64_t SpecialBytes(std::uint64_t word) {
+  return BytesEqual(word, '\r') | BytesEqual(word, '\n') | BytesEqual(word, '\0') |
+         BytesEqual(word, kCtrlZ);
+}
+
+// Bit i for the high bit of byte i: the multiplication moves the bit of byte i to bit 56 + i,
+// and no two of its partial products meet.
+constexpr std::uint64_t GatheredHighBits(std::uint64_t highBits) {
+  return ((highBits >> 7) * 0x0102040810204080u) >> 56;
 }
 
 }  // namespace
@@ -30,9 +52,8 @@ constexpr bool HasSpecialByte(std::uint64_t word) {
 std::size_t FindSpecialBytePortable(std::string_view bytes) {
   std::size_t at = 0;
   for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, sizeof word);
-    if (HasSpecialByte(word)) break;
+    const std::uint64_t special = SpecialBytes(LoadWord(bytes.data() + at));
+    if (special != 0) return at + static_cast<std::size_t>(std::countr_zero(special)) / 8;
   }
   while (at < bytes.size() && !IsSpecialByte(bytes[at])) ++at;
   return at;
@@ -40,11 +61,11 @@ std::size_t FindSpecialBytePortable(std::string_view bytes) {
 
 SpecialByteMap MapSpecialBytesPortable(const char* bytes) {
   SpecialByteMap map;
-  for (std::size_t i = 0; i < kMapBytes; ++i) {
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (bytes[i] == '\r') map.CarriageReturns |= bit;
-    if (bytes[i] == '\n') map.LineFeeds |= bit;
-    if (static_cast<unsigned char>(bytes[i]) <= kCtrlZ) map.LowBytes |= bit;
+  for (unsigned shift = 0; shift < kMapBytes; shift += sizeof(std::uint64_t)) {
+    const std::uint64_t word = LoadWord(bytes + shift);
+    map.CarriageReturns |= GatheredHighBits(BytesEqual(word, '\r')) << shift;
+    map.LineFeeds |= GatheredHighBits(BytesEqual(word, '\n')) << shift;
+    map.LowBytes |= GatheredHighBits(BytesBelow(word, kCtrlZ + 1)) << shift;
   }
   return map;
 }

@@ -39,7 +39,7 @@ struct SpecialByteMap {
 SpecialByteMap MapSpecialBytes(const char* bytes);
 // The same with the vector code of `cpu` (AVX2, else SSE2; NEON).
 SpecialByteMap MapSpecialBytes(const char* bytes, const CpuFeatures& cpu);
-// The same a byte at a time: the reference of the others.
+// The same with 8 bytes at a time in ordinary integers (without vector code).
 SpecialByteMap MapSpecialBytesPortable(const char* bytes);
 
 }  // namespace tolvarek

@@ -40,27 +40,45 @@ TEST(FindSpecialByte, FindsTheFirstSpecialByteWherever) {
   }
 }
 
-// Every special byte and every byte that only looks like one, at every place of the piece.
+SpecialByteMap MapByTheRule(const char* bytes) {
+  SpecialByteMap map;
+  for (std::size_t i = 0; i < kMapBytes; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (bytes[i] == '\r') map.CarriageReturns |= bit;
+    if (bytes[i] == '\n') map.LineFeeds |= bit;
+    if (static_cast<unsigned char>(bytes[i]) <= kCtrlZ) map.LowBytes |= bit;
+  }
+  return map;
+}
+
+// Every special byte and every byte that only looks like one, at every place of the piece, next
+// to bytes that would borrow from or carry into it in a careless word-wide comparison.
 TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
-  const char marks[] = {'\r', '\n', '\0', kCtrlZ, '\t', 27, 31, 32, '\x8d', '\x9a', '\xff'};
-  std::string piece(kMapBytes + 16, 'a');
-  for (std::size_t at = 0; at < kMapBytes; ++at) {
-    for (const char mark : marks) {
-      std::string marked = piece;
-      marked[at] = mark;
-      marked[(at * 7 + 3) % kMapBytes] = '\r';
-      marked[kMapBytes] = '\n';  // just past the piece: not in its map
-      for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
-        EXPECT_EQ(MapSpecialBytes(marked.data(), cpu), MapSpecialBytesPortable(marked.data()))
-            << at << " with " << CpuLevelName(cpu);
+  const char marks[] = {'\r', '\n', '\0', kCtrlZ, '\t', 1, 27, 31, 32, '\x8d', '\x8a', '\x9a',
+                        '\x80', '\xff'};
+  for (const char around : {'a', '\0', '\x80', '\xff'}) {
+    std::string piece(kMapBytes + 16, around);
+    for (std::size_t at = 0; at < kMapBytes; ++at) {
+      for (const char mark : marks) {
+        std::string marked = piece;
+        marked[at] = mark;
+        marked[(at * 7 + 3) % kMapBytes] = '\r';
+        marked[kMapBytes] = '\n';  // just past the piece: not in its map
+        const SpecialByteMap expected = MapByTheRule(marked.data());
+        EXPECT_EQ(MapSpecialBytesPortable(marked.data()), expected) << at;
+        for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
+          EXPECT_EQ(MapSpecialBytes(marked.data(), cpu), expected)
+              << at << " with " << CpuLevelName(cpu);
+        }
       }
     }
   }
-  EXPECT_EQ(MapSpecialBytesPortable(piece.data()), SpecialByteMap{});
+  std::string piece(kMapBytes, 'a');
+  EXPECT_EQ(MapByTheRule(piece.data()), SpecialByteMap{});
   piece[5] = '\t';
   piece[6] = '\r';
   piece[63] = kCtrlZ;
-  EXPECT_EQ(MapSpecialBytesPortable(piece.data()),
+  EXPECT_EQ(MapByTheRule(piece.data()),
             (SpecialByteMap{std::uint64_t{1} << 6, 0,
                             (std::uint64_t{3} << 5) | (std::uint64_t{1} << 63)}));
 }
