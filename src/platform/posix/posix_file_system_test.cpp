@@ -247,6 +247,26 @@ TEST_F(HostFileSystemTest, WritesReadsTruncatesAndCommits) {
   EXPECT_EQ(OnBoard("DATA.TXT"), "new");
 }
 
+// A caller log may outgrow 4 GiB, and so may its archive, on 32-bit processors too: offsets
+// past 2 GiB and 4 GiB reach the bytes there. (The file is sparse: the gap takes no disk.)
+TEST_F(HostFileSystemTest, OffsetsBeyondFourGiBReachTheirBytes) {
+  constexpr std::uint64_t kFar = (std::uint64_t{3} << 31) + 5;  // 6 GiB and 5 bytes
+  const DosHandle out = fileSystem_.Create("C:\\BIG.LOG");
+  EXPECT_EQ(fileSystem_.WriteAt(out, kFar, std::string_view("far end")), 7u);
+  EXPECT_EQ(fileSystem_.WriteAt(out, std::uint64_t{1} << 32, std::string_view("4G")), 2u);
+  fileSystem_.Close(out);
+  EXPECT_EQ(fs::file_size(board_ / "BIG.LOG"), kFar + 7);
+
+  const DosHandle in = fileSystem_.OpenExisting("C:\\BIG.LOG", DosAccess::Read);
+  std::string bytes(7, '\0');
+  ASSERT_EQ(fileSystem_.ReadAt(in, kFar, bytes), 7u);
+  EXPECT_EQ(bytes, "far end");
+  ASSERT_EQ(fileSystem_.ReadAt(in, (std::uint64_t{1} << 32) - 1, bytes), 7u);
+  EXPECT_EQ(bytes, std::string_view("\0" "4G\0\0\0\0", 7));
+  EXPECT_EQ(fileSystem_.ReadAt(in, kFar + 7, bytes), 0u);
+  fileSystem_.Close(in);
+}
+
 TEST_F(HostFileSystemTest, AClosedHandleIsGone) {
   const DosHandle handle = fileSystem_.Create("C:\\DATA.TXT");
   fileSystem_.Close(handle);
