@@ -28,6 +28,5 @@ if [ "$architecture" != "$(dpkg --print-architecture)" ]; then
       skip "$library:$architecture is not installed (dpkg --add-architecture $architecture," \
         "then Debian package $library:$architecture)"
   done
-  export DEB_HOST_ARCH=$architecture
 fi
 "$cpack" -G DEB --config "$config" -B "$out"
