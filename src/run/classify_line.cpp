@@ -129,8 +129,9 @@ void MapCandidatesPortable(std::string_view stretch, std::uint64_t* places) {
     const char* at = stretch.data() + word * 64;
     std::uint64_t first = entry(at);
     std::uint64_t second = entry(at + 1);
+    const std::size_t count = std::min<std::size_t>(64, stretch.size() - word * 64);
     std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 64; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t third = entry(at + i + 2);
       const std::uint64_t keywords =
           first & (second >> kLetterShift) & (third >> (2 * kLetterShift)) & kKeywords;
