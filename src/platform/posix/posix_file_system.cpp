@@ -16,14 +16,13 @@
 #include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
+#include "platform/host_name.h"
 #include "platform/posix/errno_failure.h"
-#include "platform/posix/host_name.h"
 
 namespace tolvarek {
 
 namespace {
 
-constexpr char kDrive = 'C';
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 [[noreturn]] void Refuse(DosFailure kind) {
@@ -33,29 +32,10 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
   Refuse(FailureOfErrno(errno, site));
 }
 
-// The components of a full name on drive C:, the empty ones of doubled separators skipped. A
-// trailing dot names the same file as none, as in DOS; "." and ".." thereby become names that no
-// lookup finds, so nothing can climb above the root.
 std::vector<std::string> ComponentsOf(std::string_view fullName) {
-  if (fullName.size() < 2 || fullName[0] != kDrive || fullName[1] != ':')
-    Refuse(DosFailure::PathNotFound);
-  std::vector<std::string> components;
-  std::string current;
-  const auto finish = [&] {
-    if (current.empty()) return;
-    if (current.back() == '.') current.pop_back();
-    components.push_back(std::move(current));
-    current.clear();
-  };
-  for (char c : fullName.substr(2)) {
-    if (IsDosSeparator(c)) {
-      finish();
-    } else {
-      current.push_back(c);
-    }
-  }
-  finish();
-  return components;
+  std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
+  if (!components) Refuse(DosFailure::PathNotFound);
+  return std::move(*components);
 }
 
 std::string JoinHostPath(const std::string& directory, std::string_view name) {
@@ -69,38 +49,16 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
 
-struct HostEntry {
-  std::string HostName;
-  std::string DosName;
-};
-
-// When several host entries show the same DOS name ("note.txt" beside "NOTE.TXT"), DOS sees only
-// one of them, the same one every time: the entry spelt exactly as the DOS name, else the one whose
-// host name sorts first by bytes.
-bool Preferred(std::string_view candidate, std::string_view incumbent, std::string_view dosName) {
-  const std::string exact = Cp437ToUtf8(dosName);
-  return std::pair(candidate != exact, candidate) < std::pair(incumbent != exact, incumbent);
-}
-
-// The entries of a host directory that DOS sees, one for each DOS name, in the order the host
-// lists them.
-std::vector<HostEntry> VisibleEntries(const std::string& hostDirectory) {
+// The entries of a host directory that DOS sees.
+VisibleEntries VisibleEntriesOf(const std::string& hostDirectory) {
   const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(hostDirectory.c_str()));
   if (!directory) RefuseWithErrno(ErrnoSite::Directory);
-  std::vector<HostEntry> entries;
-  std::unordered_map<std::string, std::size_t> indexOfDosName;
+  VisibleEntries entries;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(directory.get());
     if (entry == nullptr) break;
-    std::optional<std::string> dosName = DosNameOfHostName(entry->d_name);
-    if (!dosName) continue;
-    const auto [index, isNew] = indexOfDosName.try_emplace(*dosName, entries.size());
-    if (isNew) {
-      entries.push_back({entry->d_name, std::move(*dosName)});
-    } else if (Preferred(entry->d_name, entries[index->second].HostName, *dosName)) {
-      entries[index->second].HostName = entry->d_name;
-    }
+    entries.Add(entry->d_name);
   }
   if (errno != 0) RefuseWithErrno(ErrnoSite::Directory);
   return entries;
@@ -108,10 +66,7 @@ std::vector<HostEntry> VisibleEntries(const std::string& hostDirectory) {
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory,
                                         std::string_view dosName) {
-  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
-    if (entry.DosName == dosName) return std::move(entry.HostName);
-  }
-  return std::nullopt;
+  return VisibleEntriesOf(hostDirectory).HostNameOf(dosName);
 }
 
 // Nothing when the entry is not there (also a symbolic link to nothing).
@@ -184,11 +139,11 @@ PosixFileSystem::~PosixFileSystem() {
 }
 
 char PosixFileSystem::CurrentDrive() const {
-  return kDrive;
+  return kHostDrive;
 }
 
 bool PosixFileSystem::DriveExists(char drive) const {
-  return drive == kDrive;
+  return drive == kHostDrive;
 }
 
 std::string PosixFileSystem::CurrentDirectory(char) const {
@@ -309,7 +264,7 @@ void PosixFileSystem::Close(DosHandle handle) {
 std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& directoryFullName) {
   const std::string hostDirectory = HostDirectory(ComponentsOf(directoryFullName));
   std::vector<std::string> names;
-  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
+  for (HostEntry& entry : VisibleEntriesOf(hostDirectory).Entries()) {
     if (IsRegularFile(JoinHostPath(hostDirectory, entry.HostName)))
       names.push_back(std::move(entry.DosName));
   }
