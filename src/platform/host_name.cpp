@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 
 namespace tolvarek {
@@ -16,8 +17,9 @@ bool Preferred(std::string_view candidate, std::string_view incumbent, std::stri
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ComponentsOnHostDrive(std::string_view fullName) {
-  if (fullName.size() < 2 || fullName[0] != kHostDrive || fullName[1] != ':') return std::nullopt;
+std::vector<std::string> ComponentsOnHostDrive(std::string_view fullName) {
+  if (fullName.size() < 2 || fullName[0] != kHostDrive || fullName[1] != ':')
+    throw DosFault(DosFailure::PathNotFound);
   std::vector<std::string> components;
   std::string current;
   const auto finish = [&] {

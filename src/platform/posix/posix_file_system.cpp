@@ -32,12 +32,6 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
   Refuse(FailureOfErrno(errno, site));
 }
 
-std::vector<std::string> ComponentsOf(std::string_view fullName) {
-  std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
-  if (!components) Refuse(DosFailure::PathNotFound);
-  return std::move(*components);
-}
-
 std::string JoinHostPath(const std::string& directory, std::string_view name) {
   std::string path = directory;
   path.push_back('/');
@@ -165,7 +159,7 @@ std::string PosixFileSystem::HostDirectory(std::span<const std::string> director
 }
 
 PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const {
-  std::vector<std::string> components = ComponentsOf(fullName);
+  std::vector<std::string> components = ComponentsOnHostDrive(fullName);
   const std::string name = components.empty() ? std::string() : std::move(components.back());
   if (!components.empty()) components.pop_back();
   HostFile file{HostDirectory(components), {}, {}};
@@ -262,7 +256,7 @@ void PosixFileSystem::Close(DosHandle handle) {
 }
 
 std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& directoryFullName) {
-  const std::string hostDirectory = HostDirectory(ComponentsOf(directoryFullName));
+  const std::string hostDirectory = HostDirectory(ComponentsOnHostDrive(directoryFullName));
   std::vector<std::string> names;
   for (HostEntry& entry : VisibleEntriesOf(hostDirectory).Entries()) {
     if (IsRegularFile(JoinHostPath(hostDirectory, entry.HostName)))

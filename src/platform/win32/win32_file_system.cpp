@@ -1,0 +1,347 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/dos_failure.h"
+#include "platform/dos_name.h"
+#include "platform/host_name.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_failure.h"
+
+namespace tolvarek {
+
+namespace {
+
+// The most bytes handed to one ReadFile or WriteFile.
+constexpr std::size_t kMostAtOnce = 1u << 30;
+
+[[noreturn]] void Refuse(DosFailure kind) {
+  throw DosFault(kind);
+}
+[[noreturn]] void RefuseWithLastError(Win32Site site) {
+  Refuse(FailureOfWin32Error(::GetLastError(), site));
+}
+
+std::wstring JoinHostPath(const std::wstring& directory, std::wstring_view name) {
+  std::wstring path = directory;
+  if (!path.ends_with(L'\\')) path.push_back(L'\\');
+  path.append(name);
+  return path;
+}
+
+// The folder as an absolute \\?\ path, which the host takes as it stands: no name in it is
+// shortened, trimmed of trailing dots or spaces, or taken for a device, and none is too long.
+std::wstring LiteralHostPath(const std::string& folder) {
+  const std::wstring given = WideOfUtf8(folder);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return given;
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    full.resize(length);
+  }
+  if (full.starts_with(LR"(\\?\)")) return full;
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
+
+struct FindCloser {
+  void operator()(HANDLE find) const { ::FindClose(find); }
+};
+
+// The entries of a host directory that DOS sees.
+VisibleEntries VisibleEntriesOf(const std::wstring& hostDirectory) {
+  WIN32_FIND_DATAW entry{};
+  const HANDLE first = ::FindFirstFileExW(JoinHostPath(hostDirectory, L"*").c_str(),
+                                          FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (first == INVALID_HANDLE_VALUE) RefuseWithLastError(Win32Site::Directory);
+  const std::unique_ptr<void, FindCloser> find(first);
+  VisibleEntries entries;
+  do {
+    if (const std::optional<std::string> name = Utf8OfWide(entry.cFileName)) entries.Add(*name);
+  } while (::FindNextFileW(find.get(), &entry));
+  if (::GetLastError() != ERROR_NO_MORE_FILES) RefuseWithLastError(Win32Site::Directory);
+  return entries;
+}
+
+std::optional<std::wstring> FindHostName(const std::wstring& hostDirectory,
+                                         std::string_view dosName) {
+  const std::optional<std::string> hostName = VisibleEntriesOf(hostDirectory).HostNameOf(dosName);
+  if (!hostName) return std::nullopt;
+  return WideOfUtf8(*hostName);
+}
+
+// Nothing when the entry is not there.
+std::optional<DWORD> AttributesOf(const std::wstring& hostPath, Win32Site site) {
+  const DWORD attributes = ::GetFileAttributesW(hostPath.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+    Refuse(FailureOfWin32Error(error, site));
+  return std::nullopt;
+}
+
+bool IsDirectory(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsReadOnlyFile(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Windows itself refuses to write or delete a read-only file, but asked first, so is every
+// operation: the refusal is the same whatever the program's rights.
+void RefuseReadOnly(DWORD attributes) {
+  if (IsReadOnlyFile(attributes)) Refuse(DosFailure::AccessDenied);
+}
+
+// Another program may read a file while it is read or written here, and write one while it is
+// read (a node adding to the caller log), as on Linux; one that holds a file without sharing it
+// makes the open a sharing violation.
+constexpr DWORD kShareWhenReading = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD kShareWhenWriting = FILE_SHARE_READ;
+
+HANDLE OpenHandle(const std::wstring& hostPath, DosAccess access, DWORD disposition,
+                  Win32Site site) {
+  const bool writing = access == DosAccess::Write;
+  const HANDLE handle = ::CreateFileW(
+      hostPath.c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+      writing ? kShareWhenWriting : kShareWhenReading, nullptr, disposition,
+      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(site);
+  return handle;
+}
+
+// Refusals of a flush that mean the host keeps the entries of its directories its own way (a
+// file system that journals them, or that cannot flush a directory at all).
+bool DirectoryCannotBeFlushed(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION ||
+         error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED;
+}
+
+void FlushDirectory(const std::wstring& hostDirectory) {
+  const HANDLE directory = ::CreateFileW(
+      JoinHostPath(hostDirectory, L"").c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  DWORD error = ::GetLastError();
+  if (directory == INVALID_HANDLE_VALUE) {
+    if (DirectoryCannotBeFlushed(error)) return;
+    Refuse(FailureOfWin32Error(error, Win32Site::Directory));
+  }
+  const bool flushed = ::FlushFileBuffers(directory) != 0;
+  error = ::GetLastError();
+  ::CloseHandle(directory);
+  if (!flushed && !DirectoryCannotBeFlushed(error))
+    Refuse(FailureOfWin32Error(error, Win32Site::Directory));
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+}  // namespace
+
+// A full name as found on the host: the directory exists; the file may not.
+struct Win32FileSystem::HostFile {
+  std::wstring Directory;
+  // The host name found, or the one a new file gets: its DOS name, upper-case, in UTF-16.
+  std::wstring Name;
+  std::optional<DWORD> Attributes;
+
+  std::wstring Path() const { return JoinHostPath(Directory, Name); }
+  // The attributes of a file that is there; a directory is no file to open, delete or replace.
+  DWORD ExistingFile() const {
+    if (!Attributes) Refuse(DosFailure::FileNotFound);
+    if (IsDirectory(*Attributes)) Refuse(DosFailure::AccessDenied);
+    return *Attributes;
+  }
+};
+
+Win32FileSystem::Win32FileSystem(const std::string& rootDirectory)
+    : root_(LiteralHostPath(rootDirectory)) {}
+
+Win32FileSystem::~Win32FileSystem() {
+  for (const auto& [handle, file] : openFiles_) ::CloseHandle(file.Handle);
+}
+
+char Win32FileSystem::CurrentDrive() const {
+  return kHostDrive;
+}
+
+bool Win32FileSystem::DriveExists(char drive) const {
+  return drive == kHostDrive;
+}
+
+std::string Win32FileSystem::CurrentDirectory(char) const {
+  return "\\";
+}
+
+std::wstring Win32FileSystem::HostDirectory(std::span<const std::string> directories) const {
+  std::wstring hostDirectory = root_;
+  for (const std::string& directory : directories) {
+    const std::optional<std::wstring> hostName = FindHostName(hostDirectory, directory);
+    if (!hostName) Refuse(DosFailure::PathNotFound);
+    hostDirectory = JoinHostPath(hostDirectory, *hostName);
+    const std::optional<DWORD> attributes = AttributesOf(hostDirectory, Win32Site::Directory);
+    if (!attributes || !IsDirectory(*attributes)) Refuse(DosFailure::PathNotFound);
+  }
+  return hostDirectory;
+}
+
+Win32FileSystem::HostFile Win32FileSystem::Find(std::string_view fullName) const {
+  std::vector<std::string> components = ComponentsOnHostDrive(fullName);
+  const std::string name = components.empty() ? std::string() : std::move(components.back());
+  if (!components.empty()) components.pop_back();
+  HostFile file{HostDirectory(components), {}, {}};
+  if (!IsDosName(name)) Refuse(DosFailure::FileNotFound);
+  std::optional<std::wstring> hostName = FindHostName(file.Directory, name);
+  file.Name = hostName ? std::move(*hostName) : WideOfUtf8(Cp437ToUtf8(name));
+  if (hostName) file.Attributes = AttributesOf(file.Path(), Win32Site::File);
+  return file;
+}
+
+// A file that is not there is created only if no host entry holds its name: the name of a file
+// that DOS does not see, such as the short name of a long one, is never opened in its place.
+DosHandle Win32FileSystem::Open(const HostFile& file, DosAccess access, bool create) {
+  const bool isNew = create && !file.Attributes;
+  const HANDLE handle = OpenHandle(file.Path(), access, isNew ? CREATE_NEW : OPEN_EXISTING,
+                                   isNew ? Win32Site::NewFile : Win32Site::File);
+  try {
+    const DosHandle dosHandle = nextHandle_++;
+    openFiles_.emplace(dosHandle, OpenFile{handle, access == DosAccess::Write, file.Directory});
+    return dosHandle;
+  } catch (...) {
+    ::CloseHandle(handle);
+    throw;
+  }
+}
+
+const Win32FileSystem::OpenFile& Win32FileSystem::OpenFileOf(DosHandle handle) const {
+  const auto file = openFiles_.find(handle);
+  if (file == openFiles_.end()) Refuse(DosFailure::GeneralFailure);
+  return file->second;
+}
+
+DosHandle Win32FileSystem::OpenExisting(const std::string& fullName, DosAccess access) {
+  const HostFile file = Find(fullName);
+  const DWORD attributes = file.ExistingFile();
+  if (access == DosAccess::Write) RefuseReadOnly(attributes);
+  return Open(file, access, false);
+}
+
+// The old contents stay: the file layer cuts them only when it first writes.
+DosHandle Win32FileSystem::Create(const std::string& fullName) {
+  const HostFile file = Find(fullName);
+  if (file.Attributes) RefuseReadOnly(file.ExistingFile());
+  return Open(file, DosAccess::Write, true);
+}
+
+std::size_t Win32FileSystem::ReadAt(DosHandle handle, std::uint64_t offset,
+                                    std::span<char> into) {
+  const HANDLE file = OpenFileOf(handle).Handle;
+  std::size_t done = 0;
+  while (done < into.size()) {
+    OVERLAPPED at = At(offset + done);
+    const auto wanted = static_cast<DWORD>(std::min(into.size() - done, kMostAtOnce));
+    DWORD got = 0;
+    if (!::ReadFile(file, into.data() + done, wanted, &got, &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) break;
+      RefuseWithLastError(Win32Site::File);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+std::size_t Win32FileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
+                                     std::span<const char> bytes) {
+  const HANDLE file = OpenFileOf(handle).Handle;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    OVERLAPPED at = At(offset + done);
+    const auto wanted = static_cast<DWORD>(std::min(bytes.size() - done, kMostAtOnce));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data() + done, wanted, &written, &at)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) break;
+      Refuse(FailureOfWin32Error(error, Win32Site::File));
+    }
+    if (written == 0) break;
+    done += written;
+  }
+  return done;
+}
+
+void Win32FileSystem::Truncate(DosHandle handle) {
+  const HANDLE file = OpenFileOf(handle).Handle;
+  const LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file))
+    RefuseWithLastError(Win32Site::File);
+}
+
+// A new file is only safe once the directory entry that names it is on disk as well. A file open
+// for reading has nothing of its own to bring there.
+void Win32FileSystem::Commit(DosHandle handle) {
+  const OpenFile& file = OpenFileOf(handle);
+  if (file.Writable && !::FlushFileBuffers(file.Handle)) RefuseWithLastError(Win32Site::File);
+  FlushDirectory(file.Directory);
+}
+
+void Win32FileSystem::Close(DosHandle handle) {
+  const HANDLE file = OpenFileOf(handle).Handle;
+  openFiles_.erase(handle);
+  if (!::CloseHandle(file)) RefuseWithLastError(Win32Site::File);
+}
+
+std::vector<std::string> Win32FileSystem::ListNormalFiles(const std::string& directoryFullName) {
+  const std::wstring hostDirectory = HostDirectory(ComponentsOnHostDrive(directoryFullName));
+  std::vector<std::string> names;
+  for (HostEntry& entry : VisibleEntriesOf(hostDirectory).Entries()) {
+    const std::optional<DWORD> attributes =
+        AttributesOf(JoinHostPath(hostDirectory, WideOfUtf8(entry.HostName)), Win32Site::File);
+    if (attributes && !IsDirectory(*attributes)) names.push_back(std::move(entry.DosName));
+  }
+  return names;
+}
+
+bool Win32FileSystem::IsReadOnly(const std::string& fullName) {
+  const HostFile file = Find(fullName);
+  if (!file.Attributes) Refuse(DosFailure::FileNotFound);
+  return IsReadOnlyFile(*file.Attributes);
+}
+
+void Win32FileSystem::Remove(const std::string& fullName) {
+  const HostFile file = Find(fullName);
+  RefuseReadOnly(file.ExistingFile());
+  if (!::DeleteFileW(file.Path().c_str())) RefuseWithLastError(Win32Site::File);
+}
+
+// A target found under another case is replaced under its own host name. One that is not there
+// is never an entry DOS does not see: that is not replaced.
+void Win32FileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
+  const HostFile from = Find(fromFullName);
+  from.ExistingFile();
+  const HostFile to = Find(toFullName);
+  if (to.Attributes) RefuseReadOnly(to.ExistingFile());
+  const DWORD replacing = to.Attributes ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (!::MoveFileExW(from.Path().c_str(), to.Path().c_str(), replacing | MOVEFILE_WRITE_THROUGH))
+    RefuseWithLastError(Win32Site::NewFile);
+}
+
+}  // namespace tolvarek
