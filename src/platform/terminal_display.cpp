@@ -2,6 +2,9 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/cp437.h"
 #include "platform/terminal_frame.h"
 
@@ -49,6 +52,16 @@ void TerminalDisplay::ShowScreen(const ScreenImage& screen) {
 void TerminalDisplay::Flush() {
   const std::lock_guard draw(drawMutex_);
   DrawWaitingScreen();
+}
+
+// The row after the screen's last one: a line end from its last row, which scrolls the screen up
+// by one on a terminal of 25 rows or fewer.
+void TerminalDisplay::LeaveScreen() {
+  const std::lock_guard draw(drawMutex_);
+  DrawWaitingScreen();
+  if (!drawnOnce_) return;
+  const int lastRow = std::min(kScreenRows, shownSize_.Rows);
+  output_.Write("\x1b[" + std::to_string(lastRow) + ";1H\r\n");
 }
 
 TerminalDisplay::TerminalSize TerminalDisplay::QuerySize() const {

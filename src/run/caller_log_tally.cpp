@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "run/line_end_warning.h"
+
 namespace tolvarek {
 
 namespace {
@@ -15,20 +17,23 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", 0},
                                                 {"TallyCallerLog.AtEnd", 0},
                                                 {"TallyCallerLog.ReadLine", 0},
                                                 {"TallyCallerLog.Close", 0}};
+constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", 0};
 constexpr std::int64_t kBlocksPerLog = 10;
 // Lines taken from the buffer in one go: a few pieces of its map.
 constexpr std::size_t kLinesAtATime = 32;
 
 }  // namespace
 
-CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner)
-    : files_(files), printer_(printer), runner_(runner) {}
+CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner,
+                               std::vector<std::string>& messages)
+    : files_(files), printer_(printer), runner_(runner), messages_(messages) {}
 
-template <typename Body, typename BufferedLines>
-void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body,
-                             BufferedLines bufferedLines) {
+template <typename Opened, typename Body, typename BufferedLines>
+void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Opened opened,
+                             Body body, BufferedLines bufferedLines) {
   const FileNumber log = files_.NextFreeFileNumber();
   runner_.Run(sites.Open, [&] { files_.OpenFile(logPath, log, FileMode::Input); });
+  opened(log);
   for (;;) {
     bool atEnd = false;
     runner_.Run(sites.AtEnd, [&] { atEnd = files_.AtEndOfFile(log); });
@@ -41,8 +46,12 @@ void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, B
 }
 
 void CallerLogTally::CountLogLines(std::string_view logPath) {
+  const auto warnOfLineFeeds = [&](FileNumber log) {
+    WarnOfLineFeedsAlone(files_, runner_, kCheckLineEnds, log,
+                         "the log reads as one line and every count is 1 at most", messages_);
+  };
   ReadLog(
-      logPath, kCountSites, [&](std::string_view) { ++lineCount_; },
+      logPath, kCountSites, warnOfLineFeeds, [&](std::string_view) { ++lineCount_; },
       [&](FileNumber log) {
         lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(log));
       });
@@ -55,7 +64,7 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
     ProgressLineStep(printer_, bar_, progressStep_);
     classifier_.ClassifyLine(line, tally);
   };
-  ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
+  ReadLog(logPath, kTallySites, [](FileNumber) {}, tallyLine, [&](FileNumber log) {
     std::array<std::string_view, kLinesAtATime> lines;
     while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
       ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));

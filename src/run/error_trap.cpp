@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <thread>
 
+#include "textio/host_detail.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -30,25 +32,30 @@ void ErrorTrap::Run(const StatementSite& site, UnitRef unit) {
     try {
       unit();
       return;
-    } catch (const ErrorCondition& error) {
+    } catch (const ErrorCondition& failure) {
       if (!installed_) throw;
-      ErrorTrapFor(error.Code(), site);
+      ErrorTrapFor(failure, site);
     } catch (const std::bad_alloc&) {
       if (!installed_) throw;
-      ErrorTrapFor(static_cast<int>(ErrorNumber::OutOfStringSpace), site);
+      ErrorTrapFor(ErrorCondition(ErrorNumber::OutOfStringSpace), site);
     }
   }
 }
 
-void ErrorTrap::ErrorTrapFor(int number, const StatementSite& site) {
-  if (handling_) ReportUntrappedError(number, site);
+void ErrorTrap::ErrorTrapFor(const ErrorCondition& failure, const StatementSite& site) {
+  if (handling_) ReportUntrappedError(failure, site);
   handling_ = true;
-  switch (static_cast<ErrorNumber>(number)) {
+  const int number = failure.Code();
+  switch (failure.Number()) {
     case ErrorNumber::BadFileName:
       PrintMessage("** ERROR - File name bad.  Check with INSTALL.EXE");
+      TellEndingFailure(failure);
       EndProgram(number);
     case ErrorNumber::DiskNotReady:
-      AskRetryOrQuit();
+      if (!SysopRetries()) {
+        TellEndingFailure(failure);
+        EndProgram(number);
+      }
       handling_ = false;
       return;
     case ErrorNumber::FileNotFound:
@@ -63,22 +70,23 @@ void ErrorTrap::ErrorTrapFor(int number, const StatementSite& site) {
         PrintMessage("** ERROR - File or path not found.");
         PrintMessage("Run INSTALL again and include the correct path and files.");
       }
+      TellEndingFailure(failure);
       EndProgram(number);
     default:
-      ReportUntrappedError(number, site);
+      ReportUntrappedError(failure, site);
   }
 }
 
-void ErrorTrap::AskRetryOrQuit() {
+bool ErrorTrap::SysopRetries() {
   PrintMessage("** ERROR - Disk drive not ready");
   PrintMessage("Press C to continue, Q to quit: ");
   state_.Screen.Flush();
   for (;;) {
     const std::optional<char> key = state_.Machine.Keys.ReadKey();
-    if (!key) EndProgram(static_cast<int>(ErrorNumber::DiskNotReady));
+    if (!key) return false;
     const char answer = UpperCaseByte(*key);
-    if (answer == 'C') return;
-    if (answer == 'Q') EndProgram(static_cast<int>(ErrorNumber::DiskNotReady));
+    if (answer == 'C') return true;
+    if (answer == 'Q') return false;
   }
 }
 
@@ -86,7 +94,18 @@ void ErrorTrap::PrintMessage(std::string_view text) {
   state_.Print.ToConsole().PrintText(text, Separator::EndOfStatement);
 }
 
-void ErrorTrap::ReportUntrappedError(int number, const StatementSite& site) {
+// A failure that the runtime could not tie to a file (a text grown too long, memory run out) is
+// told by its number and text.
+void ErrorTrap::TellEndingFailure(const ErrorCondition& failure) {
+  state_.Messages.push_back(failure.Detail() ? HostDetailText(*failure.Detail())
+                                             : "the run ended with error " +
+                                                   std::to_string(failure.Code()) + ", " +
+                                                   std::string(ErrorText(failure.Code())));
+}
+
+void ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site) {
+  TellEndingFailure(failure);
+  const int number = failure.Code();
   Console& console = state_.Screen;
   console.ReportLineEnd();
   console.WriteReportText(ErrorText(number));
@@ -114,9 +133,9 @@ void ErrorTrap::ReportUntrappedError(int number, const StatementSite& site) {
 int ErrorTrap::CloseEverything(int status) {
   try {
     state_.Files.CloseAll();
-  } catch (const ErrorCondition& error) {
+  } catch (const ErrorCondition& failure) {
     try {
-      ReportUntrappedError(error.Code(), kEndOfRun);
+      ReportUntrappedError(failure, kEndOfRun);
     } catch (const ProgramEnd& end) {
       status = end.Status;
     }

@@ -17,7 +17,8 @@ struct ProgramEnd {
 
 // The one error trap. Every retry unit runs through it: a bad name, a missing file or path get
 // messages for the sysop and end the run; a drive that is not ready lets the sysop retry the
-// failed unit or quit; every other failure ends the run with the standard error report.
+// failed unit or quit; every other failure ends the run with the standard error report. The
+// failure that ends a run is also told among the run's messages, with the file it concerns.
 class ErrorTrap : public StatementRunner {
  public:
   explicit ErrorTrap(RunState& state) : state_(state) {}
@@ -31,13 +32,16 @@ class ErrorTrap : public StatementRunner {
 
   // The report for a failure the trap does not handle: the error text, where it happened, and
   // (on a terminal) a wait for one key. Does not return.
-  [[noreturn]] void ReportUntrappedError(int number, const StatementSite& site);
+  [[noreturn]] void ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site);
 
  private:
   // Returns only when the sysop chose to run the failed unit again.
-  void ErrorTrapFor(int number, const StatementSite& site);
-  void AskRetryOrQuit();
+  void ErrorTrapFor(const ErrorCondition& failure, const StatementSite& site);
+  // Whether the sysop answered C (retry) rather than Q.
+  bool SysopRetries();
   void PrintMessage(std::string_view text);
+  // The failure that ends the run, told among the run's messages.
+  void TellEndingFailure(const ErrorCondition& failure);
 
   RunState& state_;
   bool installed_ = false;

@@ -43,7 +43,7 @@ void SaveBulletin(RunState& state, ErrorTrap& trap, std::string_view path, bool 
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
   trap.InstallErrorTrap();
-  ReadSettings(state.Files, trap, state.Config);
+  ReadSettings(state.Files, trap, state.Config, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);
@@ -51,7 +51,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   trap.Run(kFormLogPath, [&] { state.LogPath = JoinText(state.Config.WorkDir, "\\CALLERS.LOG"); });
   ShowStartScreen(state.Print, state.LogPath);
 
-  auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap);
+  auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap, state.Messages);
   state.LogPhase = 1;
   tally->CountLogLines(state.LogPath);
   tally->TallyCallerLog(state.LogPath, state.Tally);
@@ -91,14 +91,16 @@ int RunReport(const Platform& platform) {
     RunSteps(*state, trap);
   } catch (const ProgramEnd& end) {
     status = end.Status;
-  } catch (const ErrorCondition& error) {
+  } catch (const ErrorCondition& failure) {
     try {
-      trap.ReportUntrappedError(error.Code(), kRun);
+      trap.ReportUntrappedError(failure, kRun);
     } catch (const ProgramEnd& end) {
       status = end.Status;
     }
   }
-  return trap.CloseEverything(status);
+  status = trap.CloseEverything(status);
+  platform.Messages.WriteLines(state->Messages);
+  return status;
 }
 
 }  // namespace tolvarek

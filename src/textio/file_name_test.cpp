@@ -27,6 +27,9 @@ class DrivesOnly : public DosFileSystem {
   bool IsReadOnly(const std::string&) override { Refuse(); }
   void Remove(const std::string&) override { Refuse(); }
   void Rename(const std::string&, const std::string&) override { Refuse(); }
+  std::string HostPathOf(const std::string& fullName) const override { return fullName; }
+  std::string HostPathOfOpenFile(DosHandle) const override { Refuse(); }
+  std::string ShortWriteCause(DosHandle) const override { Refuse(); }
 
  private:
   [[noreturn]] static void Refuse() { throw DosFault(DosFailure::GeneralFailure); }

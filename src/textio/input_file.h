@@ -37,6 +37,10 @@ class InputFile {
   // Takes the next byte if it is c.
   bool TakeIf(char c);
 
+  // How many lines the reads have taken so far: the number of the line being read, less one.
+  std::uint64_t LinesTaken() const { return linesTaken_; }
+  void TakeLines(std::uint64_t count) { linesTaken_ += count; }
+
   InputMark Mark() const { return {position_, moreData_}; }
   void Restore(const InputMark& mark) {
     position_ = mark.Offset;
@@ -66,6 +70,7 @@ class InputFile {
   std::uint64_t position_ = 0;
   bool moreData_ = true;
   std::uint64_t remainderTaken_ = 0;
+  std::uint64_t linesTaken_ = 0;
 };
 
 // Characters read from a file join a text of at most kMaxTextLength characters; error 5 when the
