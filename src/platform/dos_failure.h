@@ -36,7 +36,9 @@ class DosFault : public std::exception {
       : kind_(kind), hostCause_(std::make_shared<const std::string>(std::move(hostCause))) {}
   DosFailure Kind() const { return kind_; }
   // The host's words, or the name of the kind when the host gave none.
-  std::string_view Cause() const { return hostCause_ ? *hostCause_ : DosFailureName(kind_); }
+  std::string_view Cause() const {
+    return hostCause_ ? std::string_view(*hostCause_) : std::string_view(DosFailureName(kind_));
+  }
   const char* what() const noexcept override { return DosFailureName(kind_); }
 
  private:

@@ -218,20 +218,26 @@ std::string PosixFileSystem::HostDirectory(std::span<const std::string> director
   return hostDirectory;
 }
 
-// As far as the name's directories are there, their host names; the rest as new entries would be
-// named.
+// As far as the name's directories are there (and can be listed), their host names; the rest as
+// new entries would be named.
 std::string PosixFileSystem::HostPathOf(const std::string& fullName) const {
+  std::vector<std::string> components;
+  try {
+    components = ComponentsOf(fullName);
+  } catch (const DosFault&) {
+    return Cp437ToUtf8(fullName);  // on no drive of the host
+  }
   std::string path = root_;
   bool found = true;
-  try {
-    for (const std::string& component : ComponentsOf(fullName)) {
-      std::optional<std::string> hostName;
+  for (const std::string& component : components) {
+    std::optional<std::string> hostName;
+    try {
       if (found) hostName = FindHostName(path, component);
-      found = hostName.has_value();
-      path = JoinHostPath(path, found ? *hostName : Cp437ToUtf8(component));
+    } catch (const DosFault&) {
+      // A file where a directory should be, or one that cannot be listed: nothing below is there.
     }
-  } catch (const DosFault&) {
-    // A directory that cannot be listed: the path so far is what there is to say.
+    found = hostName.has_value();
+    path = JoinHostPath(path, found ? *hostName : Cp437ToUtf8(component));
   }
   return path;
 }
