@@ -36,7 +36,6 @@ TEST(FaultSweep, NothingIsLostWhateverFails) {
   ASSERT_EQ(clean.Run(), 0);
   const std::uint64_t operations = clean.Disk.OperationCount();
   const std::string archive = clean.File(FakeBoard::kArchive);
-  std::cerr << "OPS " << operations << "\n"; for (auto& l : clean.Disk.OperationLog()) std::cerr << l << "\n";
   ASSERT_GT(archive.size(), 3 * 65536u);
 
   const Fault faults[] = {

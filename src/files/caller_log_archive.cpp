@@ -5,17 +5,17 @@
 namespace tolvarek {
 
 namespace {
-constexpr StatementSite kOpenLog{"ArchiveCallerLog.OpenLog", 441};
-constexpr StatementSite kFormArchivePath{"ArchiveCallerLog.ArchivePath", 441};
-constexpr StatementSite kOpenArchive{"ArchiveCallerLog.OpenArchive", 441};
-constexpr StatementSite kAtEndOfLog{"ArchiveCallerLog.AtEnd", 441};
-constexpr StatementSite kReadLine{"ArchiveCallerLog.ReadLine", 441};
-constexpr StatementSite kCopyLine{"ArchiveCallerLog.CopyLine", 441};
-constexpr StatementSite kCopyAfterEndMark{"ArchiveCallerLog.CopyAfterEndMark", 441};
-constexpr StatementSite kCloseLog{"ArchiveCallerLog.CloseLog", 441};
-constexpr StatementSite kCommitArchive{"ArchiveCallerLog.CommitArchive", 441};
-constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", 441};
-constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", 441};
+constexpr StatementSite kOpenLog{"ArchiveCallerLog.OpenLog", kEndOfRunLine};
+constexpr StatementSite kFormArchivePath{"ArchiveCallerLog.ArchivePath", kEndOfRunLine};
+constexpr StatementSite kOpenArchive{"ArchiveCallerLog.OpenArchive", kEndOfRunLine};
+constexpr StatementSite kAtEndOfLog{"ArchiveCallerLog.AtEnd", kEndOfRunLine};
+constexpr StatementSite kReadLine{"ArchiveCallerLog.ReadLine", kEndOfRunLine};
+constexpr StatementSite kCopyLine{"ArchiveCallerLog.CopyLine", kEndOfRunLine};
+constexpr StatementSite kCopyAfterEndMark{"ArchiveCallerLog.CopyAfterEndMark", kEndOfRunLine};
+constexpr StatementSite kCloseLog{"ArchiveCallerLog.CloseLog", kEndOfRunLine};
+constexpr StatementSite kCommitArchive{"ArchiveCallerLog.CommitArchive", kEndOfRunLine};
+constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", kEndOfRunLine};
+constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", kEndOfRunLine};
 }  // namespace
 
 void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,

@@ -4,20 +4,22 @@
 #include <span>
 
 #include "run/line_end_warning.h"
+#include "textio/buffered_lines.h"
 
 namespace tolvarek {
 
 namespace {
 
-constexpr CallerLogTally::PassSites kCountSites{{"CountLogLines.Open", 0},
-                                                {"CountLogLines.AtEnd", 0},
-                                                {"CountLogLines.ReadLine", 0},
-                                                {"CountLogLines.Close", 0}};
-constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", 0},
-                                                {"TallyCallerLog.AtEnd", 0},
-                                                {"TallyCallerLog.ReadLine", 0},
-                                                {"TallyCallerLog.Close", 0}};
-constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", 0};
+// The two passes belong to the main sequence, before the program's line label.
+constexpr CallerLogTally::PassSites kCountSites{{"CountLogLines.Open", kNoLineLabel},
+                                                {"CountLogLines.AtEnd", kNoLineLabel},
+                                                {"CountLogLines.ReadLine", kNoLineLabel},
+                                                {"CountLogLines.Close", kNoLineLabel}};
+constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineLabel},
+                                                {"TallyCallerLog.AtEnd", kNoLineLabel},
+                                                {"TallyCallerLog.ReadLine", kNoLineLabel},
+                                                {"TallyCallerLog.Close", kNoLineLabel}};
+constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", kNoLineLabel};
 constexpr std::int64_t kBlocksPerLog = 10;
 // Lines taken from the buffer in one go: a few pieces of its map.
 constexpr std::size_t kLinesAtATime = 32;
@@ -53,7 +55,7 @@ void CallerLogTally::CountLogLines(std::string_view logPath) {
   ReadLog(
       logPath, kCountSites, warnOfLineFeeds, [&](std::string_view) { ++lineCount_; },
       [&](FileNumber log) {
-        lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(log));
+        lineCount_ += static_cast<std::int64_t>(files_.BufferedLinesOf(log).TakeAll().Count);
       });
 }
 
@@ -65,8 +67,9 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
     classifier_.ClassifyLine(line, tally);
   };
   ReadLog(logPath, kTallySites, [](FileNumber) {}, tallyLine, [&](FileNumber log) {
+    BufferedLines buffered = files_.BufferedLinesOf(log);
     std::array<std::string_view, kLinesAtATime> lines;
-    while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
+    while (const std::size_t count = buffered.Take(lines)) {
       ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
       classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
     }

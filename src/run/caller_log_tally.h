@@ -27,7 +27,6 @@ class CallerLogTally {
   void TallyCallerLog(std::string_view logPath, CallTally& tally);
 
   std::int64_t LineCount() const { return lineCount_; }
-  std::int64_t ProgressStep() const { return progressStep_; }
 
   // The statements of one pass, each a retry unit of its own.
   struct PassSites {

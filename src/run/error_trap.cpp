@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "textio/console.h"
 #include "textio/host_detail.h"
 #include "textio/text.h"
 
@@ -14,7 +15,7 @@ namespace tolvarek {
 namespace {
 
 constexpr std::chrono::milliseconds kPauseBeforeLastKey{300};
-constexpr StatementSite kEndOfRun{"EndProgram", 441};
+constexpr StatementSite kEndOfRun{"EndProgram", kEndOfRunLine};
 
 // "SSSS:OOOO": the statement's address as a segment and an offset.
 std::string AddressText(const StatementSite& site) {
@@ -43,7 +44,7 @@ void ErrorTrap::Run(const StatementSite& site, UnitRef unit) {
 }
 
 void ErrorTrap::ErrorTrapFor(const ErrorCondition& failure, const StatementSite& site) {
-  if (handling_) ReportUntrappedError(failure, site);
+  if (handling_) EndProgram(ReportUntrappedError(failure, site));
   handling_ = true;
   const int number = failure.Code();
   switch (failure.Number()) {
@@ -60,11 +61,11 @@ void ErrorTrap::ErrorTrapFor(const ErrorCondition& failure, const StatementSite&
       return;
     case ErrorNumber::FileNotFound:
     case ErrorNumber::PathNotFound:
-      if (state_.LogPhase == 1) {
+      if (logPhase_) {
         PrintMessage("");
-        state_.Print.ToConsole()
+        printer_.ToConsole()
             .PrintText("ERROR **  CALLERS.LOG missing in path ", Separator::Join)
-            .PrintText(state_.Config.WorkDir, Separator::EndOfStatement);
+            .PrintText(workDir_, Separator::EndOfStatement);
         PrintMessage("Please check with INSTALL or your Wendmore Work Directory.");
       } else {
         PrintMessage("** ERROR - File or path not found.");
@@ -73,16 +74,16 @@ void ErrorTrap::ErrorTrapFor(const ErrorCondition& failure, const StatementSite&
       TellEndingFailure(failure);
       EndProgram(number);
     default:
-      ReportUntrappedError(failure, site);
+      EndProgram(ReportUntrappedError(failure, site));
   }
 }
 
 bool ErrorTrap::SysopRetries() {
   PrintMessage("** ERROR - Disk drive not ready");
   PrintMessage("Press C to continue, Q to quit: ");
-  state_.Screen.Flush();
+  printer_.TheConsole().Flush();
   for (;;) {
-    const std::optional<char> key = state_.Machine.Keys.ReadKey();
+    const std::optional<char> key = keys_.ReadKey();
     if (!key) return false;
     const char answer = UpperCaseByte(*key);
     if (answer == 'C') return true;
@@ -91,56 +92,53 @@ bool ErrorTrap::SysopRetries() {
 }
 
 void ErrorTrap::PrintMessage(std::string_view text) {
-  state_.Print.ToConsole().PrintText(text, Separator::EndOfStatement);
+  printer_.ToConsole().PrintText(text, Separator::EndOfStatement);
 }
 
 // A failure that the runtime could not tie to a file (a text grown too long, memory run out) is
 // told by its number and text.
 void ErrorTrap::TellEndingFailure(const ErrorCondition& failure) {
-  state_.Messages.push_back(failure.Detail() ? HostDetailText(*failure.Detail())
-                                             : "the run ended with error " +
-                                                   std::to_string(failure.Code()) + ", " +
-                                                   std::string(ErrorText(failure.Code())));
+  messages_.push_back(failure.Detail() ? HostDetailText(*failure.Detail())
+                                       : "the run ended with error " +
+                                             std::to_string(failure.Code()) + ", " +
+                                             std::string(ErrorText(failure.Code())));
 }
 
-void ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site) {
+int ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site) {
   TellEndingFailure(failure);
   const int number = failure.Code();
-  Console& console = state_.Screen;
-  console.ReportLineEnd();
-  console.WriteReportText(ErrorText(number));
-  console.WriteReportText(" in line " + std::to_string(site.Line) +
-                          " of module TOLVAREK at address " + AddressText(site));
-  console.ReportLineEnd();
+  // The report goes to the console at its cursor as it stands, with none of a print statement's
+  // fitting of text to the row.
+  Console& console = printer_.TheConsole();
+  console.LineEnd();
+  console.PutText(ErrorText(number));
+  console.PutText(" in line " + std::to_string(site.Line) + " of module TOLVAREK at address " +
+                  AddressText(site));
+  console.LineEnd();
   try {
-    state_.Files.CloseAll();
+    files_.CloseAll();
   } catch (const ErrorCondition&) {
     // Every file is released all the same; there is no one left to tell.
   }
-  Keyboard& keys = state_.Machine.Keys;
-  if (!keys.IsRedirected() && !console.IsStream()) {
-    console.ReportLineEnd();
-    console.WriteReportText("Hit any key to return to system");
+  if (!keys_.IsRedirected() && !console.IsStream()) {
+    console.LineEnd();
+    console.PutText("Hit any key to return to system");
     console.Flush();
     std::this_thread::sleep_for(kPauseBeforeLastKey);
-    keys.DiscardTypeAhead();
-    keys.ReadKey();
-    console.ReportLineEnd();
+    keys_.DiscardTypeAhead();
+    keys_.ReadKey();
+    console.LineEnd();
   }
-  EndProgram(number);
+  return number;
 }
 
 int ErrorTrap::CloseEverything(int status) {
   try {
-    state_.Files.CloseAll();
+    files_.CloseAll();
   } catch (const ErrorCondition& failure) {
-    try {
-      ReportUntrappedError(failure, kEndOfRun);
-    } catch (const ProgramEnd& end) {
-      status = end.Status;
-    }
+    status = ReportUntrappedError(failure, kEndOfRun);
   }
-  state_.Screen.Flush();
+  printer_.TheConsole().Flush();
   return status;
 }
 

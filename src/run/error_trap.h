@@ -1,7 +1,12 @@
 #pragma once
 
-#include "run/run_state.h"
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
 #include "textio/error_number.h"
+#include "textio/file_table.h"
+#include "textio/printer.h"
 #include "textio/retry_unit.h"
 
 namespace tolvarek {
@@ -21,7 +26,17 @@ struct ProgramEnd {
 // failure that ends a run is also told among the run's messages, with the file it concerns.
 class ErrorTrap : public StatementRunner {
  public:
-  explicit ErrorTrap(RunState& state) : state_(state) {}
+  // The trap prints to the console, closes the files for its standard report and waits for keys;
+  // its not-found message depends on whether the caller log is being read or archived, and names
+  // the work directory.
+  ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, const bool& logPhase,
+            const std::string& workDir, std::vector<std::string>& messages)
+      : printer_(printer),
+        files_(files),
+        keys_(keys),
+        logPhase_(logPhase),
+        workDir_(workDir),
+        messages_(messages) {}
 
   void InstallErrorTrap() { installed_ = true; }
   void Run(const StatementSite& site, UnitRef unit) override;
@@ -31,8 +46,8 @@ class ErrorTrap : public StatementRunner {
   int CloseEverything(int status);
 
   // The report for a failure the trap does not handle: the error text, where it happened, and
-  // (on a terminal) a wait for one key. Does not return.
-  [[noreturn]] void ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site);
+  // (on a terminal) a wait for one key. Returns the status the run ends with.
+  int ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site);
 
  private:
   // Returns only when the sysop chose to run the failed unit again.
@@ -43,7 +58,12 @@ class ErrorTrap : public StatementRunner {
   // The failure that ends the run, told among the run's messages.
   void TellEndingFailure(const ErrorCondition& failure);
 
-  RunState& state_;
+  Printer& printer_;
+  FileTable& files_;
+  Keyboard& keys_;
+  const bool& logPhase_;
+  const std::string& workDir_;
+  std::vector<std::string>& messages_;
   bool installed_ = false;
   bool handling_ = false;
 };

@@ -7,6 +7,7 @@
 #include "files/plain_bulletin.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
+#include "run/run_state.h"
 #include "run/screens.h"
 #include "run/stored_date.h"
 #include "textio/text.h"
@@ -15,16 +16,29 @@ namespace tolvarek {
 
 namespace {
 
-constexpr StatementSite kRun{"TOLVAREK", 0};
-constexpr StatementSite kFormLogPath{"FormLogPath", 0};
-constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", 0};
-constexpr StatementSite kOpenColourBulletin{"OpenColourBulletin", 0};
-constexpr StatementSite kCloseColourBulletin{"CloseColourBulletin", 0};
-constexpr StatementSite kOpenPlainBulletin{"OpenPlainBulletin", 0};
-constexpr StatementSite kClosePlainBulletin{"ClosePlainBulletin", 0};
+// The main sequence: before the program's line label.
+constexpr StatementSite kRun{"TOLVAREK", kNoLineLabel};
+constexpr StatementSite kFormLogPath{"FormLogPath", kNoLineLabel};
+constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", kNoLineLabel};
+constexpr StatementSite kOpenColourBulletin{"OpenColourBulletin", kNoLineLabel};
+constexpr StatementSite kCloseColourBulletin{"CloseColourBulletin", kNoLineLabel};
+constexpr StatementSite kOpenPlainBulletin{"OpenPlainBulletin", kNoLineLabel};
+constexpr StatementSite kClosePlainBulletin{"ClosePlainBulletin", kNoLineLabel};
 
 constexpr std::size_t kRuleLength = 79;
 constexpr char kRuleCharacter = '\xc4';
+
+// LogPhase set for the length of a step that reads or archives the caller log.
+class LogPhaseScope {
+ public:
+  explicit LogPhaseScope(bool& logPhase) : logPhase_(logPhase) { logPhase_ = true; }
+  ~LogPhaseScope() { logPhase_ = false; }
+  LogPhaseScope(const LogPhaseScope&) = delete;
+  LogPhaseScope& operator=(const LogPhaseScope&) = delete;
+
+ private:
+  bool& logPhase_;
+};
 
 using BulletinWriter = void (*)(Printer&, StatementRunner&, FileNumber, const BulletinContent&);
 
@@ -51,11 +65,12 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   trap.Run(kFormLogPath, [&] { state.LogPath = JoinText(state.Config.WorkDir, "\\CALLERS.LOG"); });
   ShowStartScreen(state.Print, state.LogPath);
 
-  auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap, state.Messages);
-  state.LogPhase = 1;
-  tally->CountLogLines(state.LogPath);
-  tally->TallyCallerLog(state.LogPath, state.Tally);
-  state.LogPhase = 0;
+  {
+    const LogPhaseScope logPhase(state.LogPhase);
+    auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap, state.Messages);
+    tally->CountLogLines(state.LogPath);
+    tally->TallyCallerLog(state.LogPath, state.Tally);
+  }
   const bool leaveLogInPlace = state.Config.LogHandling == kLeaveLogInPlace;
   if (leaveLogInPlace) ReadStoredDate(state.Files, trap, state.Tally.FromDate);
   ShowSummaryScreen(state.Print, state.Tally);
@@ -71,10 +86,11 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
   if (!leaveLogInPlace) {
     AnnounceMove(state.Print);
-    state.LogPhase = 1;
-    ArchiveCallerLog(state.Files, state.Print, trap, state.Config.WorkDir, state.LogPath,
-                     state.ArchivePath);
-    state.LogPhase = 0;
+    {
+      const LogPhaseScope logPhase(state.LogPhase);
+      ArchiveCallerLog(state.Files, state.Print, trap, state.Config.WorkDir, state.LogPath,
+                       state.ArchivePath);
+    }
     AnnounceMoveDone(state.Print);
   }
   WriteStoredDate(state.Files, state.Print, trap, state.Machine.Clock);
@@ -85,18 +101,15 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
 int RunReport(const Platform& platform) {
   auto state = std::make_unique<RunState>(platform);
-  ErrorTrap trap(*state);
+  ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->LogPhase,
+                 state->Config.WorkDir, state->Messages);
   int status = 0;
   try {
     RunSteps(*state, trap);
   } catch (const ProgramEnd& end) {
     status = end.Status;
   } catch (const ErrorCondition& failure) {
-    try {
-      trap.ReportUntrappedError(failure, kRun);
-    } catch (const ProgramEnd& end) {
-      status = end.Status;
-    }
+    status = trap.ReportUntrappedError(failure, kRun);
   }
   status = trap.CloseEverything(status);
   platform.Messages.WriteLines(state->Messages);

@@ -9,14 +9,14 @@ namespace {
 
 constexpr std::string_view kNewDateFileName = "tolvarek.$$$";
 
-constexpr StatementSite kOpenStoredDate{"ReadStoredDate.Open", 441};
-constexpr StatementSite kReadStoredDate{"ReadStoredDate.Field", 441};
-constexpr StatementSite kCloseStoredDate{"ReadStoredDate.Close", 441};
-constexpr StatementSite kOpenNewDate{"WriteStoredDate.Open", 441};
-constexpr StatementSite kPrintNewDate{"WriteStoredDate.Print", 441};
-constexpr StatementSite kCommitNewDate{"WriteStoredDate.Commit", 441};
-constexpr StatementSite kCloseNewDate{"WriteStoredDate.Close", 441};
-constexpr StatementSite kReplaceDate{"WriteStoredDate.Replace", 441};
+constexpr StatementSite kOpenStoredDate{"ReadStoredDate.Open", kEndOfRunLine};
+constexpr StatementSite kReadStoredDate{"ReadStoredDate.Field", kEndOfRunLine};
+constexpr StatementSite kCloseStoredDate{"ReadStoredDate.Close", kEndOfRunLine};
+constexpr StatementSite kOpenNewDate{"WriteStoredDate.Open", kEndOfRunLine};
+constexpr StatementSite kPrintNewDate{"WriteStoredDate.Print", kEndOfRunLine};
+constexpr StatementSite kCommitNewDate{"WriteStoredDate.Commit", kEndOfRunLine};
+constexpr StatementSite kCloseNewDate{"WriteStoredDate.Close", kEndOfRunLine};
+constexpr StatementSite kReplaceDate{"WriteStoredDate.Replace", kEndOfRunLine};
 
 // The run is ending inside WriteStoredDate: the temporary file goes, the old date stays.
 void RemoveNewDateFile(FileTable& files, FileNumber file) {

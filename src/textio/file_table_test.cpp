@@ -9,6 +9,7 @@
 
 #include "platform/fake/fake_file_system.h"
 #include "support/raised_error.h"
+#include "textio/buffered_lines.h"
 
 namespace tolvarek {
 namespace {
@@ -285,7 +286,7 @@ TEST_F(FileTableTest, ReadFailuresSayWhereInTheFile) {
   std::string line;
   files.ReadLine(1, line);
   std::array<std::string_view, 4> buffered;
-  ASSERT_EQ(files.TakeBufferedLines(1, buffered), 1u);  // the long line is no plain one
+  ASSERT_EQ(files.BufferedLinesOf(1).Take(buffered), 1u);  // the long line is no plain one
   EXPECT_EQ(RaisedDetail([&] { files.ReadLine(1, line); }),
             "C:\\LONG.LOG: cannot read: line 3, at byte offset 10, is longer than 32,767 "
             "characters");

@@ -41,10 +41,11 @@ class InputFile {
   std::uint64_t LinesTaken() const { return linesTaken_; }
   void TakeLines(std::uint64_t count) { linesTaken_ += count; }
 
-  InputMark Mark() const { return {position_, moreData_}; }
+  InputMark Mark() const { return {position_, moreData_, linesTaken_}; }
   void Restore(const InputMark& mark) {
     position_ = mark.Offset;
     moreData_ = mark.MoreData;
+    linesTaken_ = mark.LinesTaken;
   }
 
   // The next piece of what lies after the end of the reads (a Ctrl-Z, once they stopped at one,
