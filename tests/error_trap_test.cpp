@@ -55,8 +55,8 @@ TEST(ErrorTrap, MissingCallerLogOrWorkDirectory) {
     int status;
     std::string message;
   };
-  for (const Case& c : {Case{"c:\\work", 53, "file not found"},
-                        Case{"c:\\nowhere", 76, "path not found"}}) {
+  for (const Case& c :
+       {Case{"c:\\work", 53, "file not found"}, Case{"c:\\nowhere", 76, "path not found"}}) {
     FakeBoard board;
     board.Disk.Remove(std::string(FakeBoard::kLog));
     board.Disk.AddFile(FakeBoard::kSettings, "b,1,c:\\bull\\info," + c.workDir + ",0");
@@ -67,8 +67,8 @@ TEST(ErrorTrap, MissingCallerLogOrWorkDirectory) {
     EXPECT_EQ(Row(board, 6), "");
     EXPECT_EQ(Row(board, 7), "ERROR **  CALLERS.LOG missing in path " + upper);
     EXPECT_EQ(Row(board, 8), "Please check with INSTALL or your Wendmore Work Directory.");
-    EXPECT_EQ(board.Messages.Lines, std::vector<std::string>{upper + "\\CALLERS.LOG: cannot open: " +
-                                                             c.message});
+    EXPECT_EQ(board.Messages.Lines,
+              std::vector<std::string>{upper + "\\CALLERS.LOG: cannot open: " + c.message});
     EXPECT_FALSE(board.Disk.Exists(FakeBoard::kColourBulletin));
     EXPECT_EQ(board.File(FakeBoard::kDateFile), "\"03-01-1992\"\r\n");
   }

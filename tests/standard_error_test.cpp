@@ -43,7 +43,9 @@ struct Case {
   std::string errors;
 };
 
-bool Is(const std::string& expected, const std::string& console) { return console == expected; }
+bool Is(const std::string& expected, const std::string& console) {
+  return console == expected;
+}
 
 std::vector<SummaryLine> OneOfEach() {
   std::vector<SummaryLine> summary = kSampleSummary;
@@ -121,8 +123,9 @@ TEST(StandardError, TwoKnownArgumentsAreOneTooMany) {
 TEST(StandardError, OnATerminalTheLineFollowsTheScreen) {
   if (!HaveProgram("tmux")) GTEST_SKIP() << "install tmux to run the terminal test";
   ScratchBoard board;
-  board.Write("tolvarek.def", "\"Harbour Lights, Portsmouth\"\r\n01\r\nc:\\nodir\\callinfo\r\n"
-                              "c:\\work\r\n0\r\n");
+  board.Write("tolvarek.def",
+              "\"Harbour Lights, Portsmouth\"\r\n01\r\nc:\\nodir\\callinfo\r\n"
+              "c:\\work\r\n0\r\n");
   Tmux tmux;
   ASSERT_EQ(tmux.RunInWindow(board.Path(), 80, 30, TOLVAREK_BINARY), "76\n");
   const ChildResult pane = tmux.Command({"capture-pane", "-p"});

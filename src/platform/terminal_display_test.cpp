@@ -69,8 +69,8 @@ TEST(TerminalDisplay, LeavingTheScreenGoesBelowItsLastRow) {
     int windowRows;
     std::string_view leave;
   };
-  for (const Case c : {Case{30, "\x1b[25;1H\r\n"}, Case{25, "\x1b[25;1H\r\n"},
-                       Case{20, "\x1b[20;1H\r\n"}}) {
+  for (const Case c :
+       {Case{30, "\x1b[25;1H\r\n"}, Case{25, "\x1b[25;1H\r\n"}, Case{20, "\x1b[20;1H\r\n"}}) {
     RecordingSink out({c.windowRows, kScreenColumns});
     TerminalDisplay display(out);
     display.ShowScreen(SampleScreen());

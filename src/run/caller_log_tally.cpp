@@ -66,14 +66,16 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
     ProgressLineStep(printer_, bar_, progressStep_);
     classifier_.ClassifyLine(line, tally);
   };
-  ReadLog(logPath, kTallySites, [](FileNumber) {}, tallyLine, [&](FileNumber log) {
-    BufferedLines buffered = files_.BufferedLinesOf(log);
-    std::array<std::string_view, kLinesAtATime> lines;
-    while (const std::size_t count = buffered.Take(lines)) {
-      ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
-      classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
-    }
-  });
+  ReadLog(
+      logPath, kTallySites, [](FileNumber) {}, tallyLine,
+      [&](FileNumber log) {
+        BufferedLines buffered = files_.BufferedLinesOf(log);
+        std::array<std::string_view, kLinesAtATime> lines;
+        while (const std::size_t count = buffered.Take(lines)) {
+          ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
+          classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
+        }
+      });
 }
 
 }  // namespace tolvarek

@@ -98,10 +98,10 @@ void ErrorTrap::PrintMessage(std::string_view text) {
 // A failure that the runtime could not tie to a file (a text grown too long, memory run out) is
 // told by its number and text.
 void ErrorTrap::TellEndingFailure(const ErrorCondition& failure) {
-  messages_.push_back(failure.Detail() ? HostDetailText(*failure.Detail())
-                                       : "the run ended with error " +
-                                             std::to_string(failure.Code()) + ", " +
-                                             std::string(ErrorText(failure.Code())));
+  messages_.push_back(failure.Detail()
+                          ? HostDetailText(*failure.Detail())
+                          : "the run ended with error " + std::to_string(failure.Code()) + ", " +
+                                std::string(ErrorText(failure.Code())));
 }
 
 int ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site) {

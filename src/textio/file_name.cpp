@@ -42,8 +42,9 @@ std::string ShapeComponent(std::string_view raw) {
     if (IsRefusedInDosName(c)) RefuseCharacter(c);
     if (c == '.') {
       if (extensionByLength) {
-        throw NameRefused{"a part has more than eight characters before its dot (the ninth "
-                          "begins the extension)"};
+        throw NameRefused{
+            "a part has more than eight characters before its dot (the ninth "
+            "begins the extension)"};
       }
       if (inExtension) throw NameRefused{"a part has two dots"};
       inExtension = true;
@@ -147,8 +148,8 @@ std::string CheckFileName(std::string_view name, Wildcards wildcards,
   try {
     return ShapeFullName(name, wildcards, fileSystem);
   } catch (const NameRefused& refused) {
-    Raise(ErrorNumber::BadFileName, HostDetail{Cp437ToUtf8(name), "not a DOS name",
-                                               Cp437ToUtf8(refused.Reason)});
+    Raise(ErrorNumber::BadFileName,
+          HostDetail{Cp437ToUtf8(name), "not a DOS name", Cp437ToUtf8(refused.Reason)});
   }
 }
 

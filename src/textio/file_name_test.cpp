@@ -104,7 +104,7 @@ TEST(CheckFileName, SaysWhyItRefusesAName) {
        "before its dot (the ninth begins the extension)"},
       {"a.b.c", "a.b.c: not a DOS name: a part has two dots"},
       {"a+b", "a+b: not a DOS name: it holds +, a character DOS refuses in names"},
-      {"a\tb", "a\u25cb" "b: not a DOS name: it holds control code 9"},
+      {"a\tb", "a\u25cbb: not a DOS name: it holds control code 9"},
       {"\\..\\x", "\\..\\x: not a DOS name: \"..\" climbs above the root"},
       {".hidden", ".hidden: not a DOS name: a part begins with a dot"},
       {"*.log", "*.log: not a DOS name: it holds a wildcard, * or ?"},
@@ -113,8 +113,7 @@ TEST(CheckFileName, SaysWhyItRefusesAName) {
   };
   DrivesOnly drives;
   for (const auto& c : cases) {
-    EXPECT_EQ(RaisedDetail([&] { CheckFileName(c.name, Wildcards::Refused, drives); }),
-              c.detail)
+    EXPECT_EQ(RaisedDetail([&] { CheckFileName(c.name, Wildcards::Refused, drives); }), c.detail)
         << c.name;
   }
 }

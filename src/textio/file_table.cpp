@@ -92,7 +92,8 @@ decltype(auto) ReadAtomically(const DosFileSystem& fileSystem, InputFile& file, 
   try {
     return Atomically(file, std::forward<Read>(read));
   } catch (const ErrorCondition& failure) {
-    std::string cause = failure.Detail() ? std::string() : ReadFailureCause(failure.Number(), kind, file);
+    std::string cause =
+        failure.Detail() ? std::string() : ReadFailureCause(failure.Number(), kind, file);
     if (cause.empty()) throw;
     Raise(failure.Number(),
           HostDetail{fileSystem.HostPathOfOpenFile(file.Handle()),
@@ -224,8 +225,7 @@ void FileTable::DeleteFiles(std::string_view name) {
     matched = true;
     const std::string target = directory + fileName;
     if (IsOpenUnder(CanonicalDosName(target))) Raise(ErrorNumber::FileAlreadyOpen);
-    CallFileSystem(FileOperation::Delete, fileSystem_, target,
-                   [&] { fileSystem_.Remove(target); });
+    CallFileSystem(FileOperation::Delete, fileSystem_, target, [&] { fileSystem_.Remove(target); });
   }
   if (!matched) Raise(ErrorNumber::FileNotFound);
 }

@@ -319,7 +319,7 @@ TEST_F(FileTableTest, LineEndsInLineFeedsAloneAreToldFromTheFirstBlock) {
       {"one\rtwo\r", false},
       {"", false},
       {"no line end", false},
-      {"one\ntwo\x1a\r\n", true},  // nothing after a Ctrl-Z is read
+      {"one\ntwo\x1a\r\n", true},                        // nothing after a Ctrl-Z is read
       {std::string(kFileBlockSize, 'x') + "\n", false},  // beyond the first block
   };
   for (const auto& c : cases) {

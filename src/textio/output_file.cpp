@@ -39,10 +39,9 @@ void OutputFile::Flush() {
   const bool complete = written == pending_.size();
   pending_.erase(0, written);
   if (!complete) {
-    Raise(ErrorNumber::DiskFull,
-          HostDetail{fileSystem_.HostPathOfOpenFile(handle_),
-                     std::string(OperationWords(FileOperation::Write)),
-                     fileSystem_.ShortWriteCause(handle_)});
+    Raise(ErrorNumber::DiskFull, HostDetail{fileSystem_.HostPathOfOpenFile(handle_),
+                                            std::string(OperationWords(FileOperation::Write)),
+                                            fileSystem_.ShortWriteCause(handle_)});
   }
 }
 

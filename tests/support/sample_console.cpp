@@ -38,8 +38,8 @@ std::string StreamText(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> SummaryScreenRows(const std::vector<SummaryLine>& summary) {
-  std::vector<std::string> rows = {kBanner, "", "Working: [" + std::string(11, '\xdb') + "]", "",
-                                   "Local Information", ""};
+  std::vector<std::string> rows = {
+      kBanner, "", "Working: [" + std::string(11, '\xdb') + "]", "", "Local Information", ""};
   for (const SummaryLine& line : summary) rows.push_back(SummaryText(line));
   rows.emplace_back();
   return rows;

@@ -18,10 +18,9 @@ struct SummaryLine {
 // The sample board's log and its counts, as `grep -c` finds them in the upper-cased log.
 inline constexpr int kSampleLogLines = 456;
 inline const std::vector<SummaryLine> kSampleSummary = {
-    {"Callers", 59},          {"Uploads", 21},          {"Downloads", 46},
-    {"Comments", 17},         {"Pages", 13},            {"Bulletins Read", 48},
-    {"Messages Written", 51}, {"Messages Deleted", 29}, {"Doors Used", 20},
-    {"Sysop Logged On", 3},
+    {"Callers", 59},    {"Uploads", 21},        {"Downloads", 46},        {"Comments", 17},
+    {"Pages", 13},      {"Bulletins Read", 48}, {"Messages Written", 51}, {"Messages Deleted", 29},
+    {"Doors Used", 20}, {"Sysop Logged On", 3},
 };
 
 // The row as the summary prints it: the count's sign column is column 29.

@@ -51,9 +51,7 @@ class PosixPlatform final : public HostPlatform {
         keyboard_(STDIN_FILENO),
         messages_(STDERR_FILENO, *display_) {}
 
-  Platform View() override {
-    return {fileSystem_, *display_, keyboard_, calendar_, messages_};
-  }
+  Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
 
  private:
   PosixFileSystem fileSystem_;
