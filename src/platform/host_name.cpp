@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 
 namespace tolvarek {
@@ -17,9 +16,8 @@ bool Preferred(std::string_view candidate, std::string_view incumbent, std::stri
 
 }  // namespace
 
-std::vector<std::string> ComponentsOnHostDrive(std::string_view fullName) {
-  if (fullName.size() < 2 || fullName[0] != kHostDrive || fullName[1] != ':')
-    throw DosFault(DosFailure::PathNotFound);
+std::optional<std::vector<std::string>> ComponentsOnHostDrive(std::string_view fullName) {
+  if (fullName.size() < 2 || fullName[0] != kHostDrive || fullName[1] != ':') return std::nullopt;
   std::vector<std::string> components;
   std::string current;
   const auto finish = [&] {

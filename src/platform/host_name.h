@@ -18,9 +18,8 @@ inline constexpr char kHostDrive = 'C';
 
 // The components of a full name on drive C:, the empty ones of doubled separators skipped. A
 // trailing dot names the same file as none, as in DOS; "." and ".." thereby become names that no
-// lookup finds, so nothing can climb above the root. A name on another drive is refused as "path
-// not found".
-std::vector<std::string> ComponentsOnHostDrive(std::string_view fullName);
+// lookup finds, so nothing can climb above the root. Nothing when the name is not on drive C:.
+std::optional<std::vector<std::string>> ComponentsOnHostDrive(std::string_view fullName);
 
 // The DOS name under which a host directory entry appears on drive C:: its UTF-8 name as code page
 // 437 with a to z upper-cased. Nothing when DOS could not see the entry (a name too long, with a

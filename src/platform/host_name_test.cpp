@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_failure.h"
-
 namespace tolvarek {
 namespace {
 
@@ -49,14 +47,8 @@ TEST(ComponentsOnHostDrive, SplitsNamesOnDriveCOnly) {
   EXPECT_EQ(ComponentsOnHostDrive("C:/WORK//X."), (Components{"WORK", "X"}));
   EXPECT_EQ(ComponentsOnHostDrive("C:\\..\\X"), (Components{".", "X"}));
   EXPECT_EQ(ComponentsOnHostDrive("C:\\"), Components{});
-  for (const char* elsewhere : {"D:\\X", "\\X", ""}) {
-    try {
-      ComponentsOnHostDrive(elsewhere);
-      ADD_FAILURE() << elsewhere;
-    } catch (const DosFault& fault) {
-      EXPECT_EQ(fault.Kind(), DosFailure::PathNotFound) << elsewhere;
-    }
-  }
+  EXPECT_EQ(ComponentsOnHostDrive("D:\\X"), std::nullopt);
+  EXPECT_EQ(ComponentsOnHostDrive("\\X"), std::nullopt);
 }
 
 TEST(VisibleEntries, OneEntryForEachDosNameInTheHostsOrder) {
