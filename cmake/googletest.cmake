@@ -23,3 +23,11 @@ set(INSTALL_GTEST OFF)  # neither cmake --install nor the package takes GoogleTe
 set(CMAKE_POLICY_DEFAULT_CMP0069 NEW)  # link-time optimisation as for the rest
 add_subdirectory(${TOLVAREK_GOOGLETEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)
 set(GTest_FOUND TRUE)
+if(WIN32)
+  # GoogleTest marks its interface as visible, which MinGW-w64 ignores with a warning for every
+  # mark, again at the link of the tests when they are linked with link-time optimisation.
+  foreach(target gtest gtest_main)
+    target_compile_options(${target} PRIVATE -Wno-attributes)
+    set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  endforeach()
+endif()

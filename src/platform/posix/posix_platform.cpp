@@ -8,8 +8,8 @@
 #include "platform/posix/posix_calendar.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
-#include "platform/posix/posix_message_stream.h"
 #include "platform/posix/posix_output.h"
+#include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
 
@@ -49,7 +49,8 @@ class PosixPlatform final : public HostPlatform {
         standardOutput_(STDOUT_FILENO),
         display_(DisplayOn(standardOutput_)),
         keyboard_(STDIN_FILENO),
-        messages_(STDERR_FILENO, *display_) {}
+        standardError_(STDERR_FILENO),
+        messages_(standardError_, *display_, ::isatty(STDERR_FILENO) != 0) {}
 
   Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
 
@@ -59,7 +60,8 @@ class PosixPlatform final : public HostPlatform {
   std::unique_ptr<Display> display_;
   PosixKeyboard keyboard_;
   PosixCalendar calendar_;
-  PosixMessageStream messages_;
+  PosixOutput standardError_;
+  SinkMessageStream messages_;
 };
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <cwctype>
+#include <optional>
+
+#include "platform/win32/wide_text.h"
+
 namespace tolvarek {
 
 namespace {
@@ -61,6 +66,20 @@ DosFailure FailureOfWin32Error(unsigned long error, Win32Site site) {
     if (failure.Error == error) return failure.Kind;
   }
   return DosFailure::GeneralFailure;
+}
+
+std::string Win32ErrorText(unsigned long error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring words(text, length);
+  ::LocalFree(text);
+  while (!words.empty() && (std::iswspace(words.back()) != 0 || words.back() == L'.'))
+    words.pop_back();
+  const std::optional<std::string> utf8 = Utf8OfWide(words);
+  if (words.empty() || !utf8) return "Windows error " + std::to_string(error);
+  return *utf8;
 }
 
 }  // namespace tolvarek

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/dos_failure.h"
 
 namespace tolvarek {
@@ -15,5 +17,9 @@ enum class Win32Site {
 // program holds open is refused as on DOS, as a sharing or lock violation; a drive or a network
 // share that went away is "not ready", so that the sysop can bring it back and retry.
 DosFailure FailureOfWin32Error(unsigned long error, Win32Site site);
+
+// What Windows says a Windows error code means, in the system's language, without the final
+// full stop ("The system cannot find the file specified").
+std::string Win32ErrorText(unsigned long error);
 
 }  // namespace tolvarek

@@ -45,5 +45,12 @@ TEST(FailureOfWin32Error, Table) {
   }
 }
 
+TEST(Win32ErrorText, TheSystemsWordsWithoutTheFullStop) {
+  const std::string text = Win32ErrorText(ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(text.empty());
+  EXPECT_FALSE(text.ends_with('.') || text.ends_with('\n')) << text;
+  EXPECT_EQ(Win32ErrorText(0x2FFFFFFF), "Windows error 805306367");
+}
+
 }  // namespace
 }  // namespace tolvarek

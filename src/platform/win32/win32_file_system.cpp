@@ -21,16 +21,28 @@ namespace {
 // The most bytes handed to one ReadFile or WriteFile.
 constexpr std::size_t kMostAtOnce = 1u << 30;
 
-[[noreturn]] void Refuse(DosFailure kind) {
-  throw DosFault(kind);
+// Every refusal gives its cause in the host's words, as Windows says them.
+[[noreturn]] void RefuseAs(DosFailure kind, DWORD error) {
+  throw DosFault(kind, Win32ErrorText(error));
+}
+[[noreturn]] void RefuseWithError(DWORD error, Win32Site site) {
+  RefuseAs(FailureOfWin32Error(error, site), error);
 }
 [[noreturn]] void RefuseWithLastError(Win32Site site) {
-  Refuse(FailureOfWin32Error(::GetLastError(), site));
+  RefuseWithError(::GetLastError(), site);
 }
 
-std::wstring JoinHostPath(const std::wstring& directory, std::wstring_view name) {
-  std::wstring path = directory;
-  if (!path.ends_with(L'\\')) path.push_back(L'\\');
+// The components of a full name on drive C:; one on another drive is nowhere.
+std::vector<std::string> ComponentsOf(std::string_view fullName) {
+  std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
+  if (!components) RefuseAs(DosFailure::PathNotFound, ERROR_PATH_NOT_FOUND);
+  return std::move(*components);
+}
+
+template <typename Text>
+Text JoinHostPath(const Text& directory, const Text& name) {
+  Text path = directory;
+  if (path.empty() || path.back() != '\\') path.push_back('\\');
   path.append(name);
   return path;
 }
@@ -44,11 +56,9 @@ std::wstring LiteralHostPath(const std::string& folder) {
     const DWORD length =
         ::GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0) return given;
-    if (length < full.size()) {
-      full.resize(length);
-      break;
-    }
+    const bool fits = length < full.size();
     full.resize(length);
+    if (fits) break;
   }
   if (full.starts_with(LR"(\\?\)")) return full;
   if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
@@ -62,12 +72,16 @@ struct FindCloser {
 // The entries of a host directory that DOS sees.
 VisibleEntries VisibleEntriesOf(const std::wstring& hostDirectory) {
   WIN32_FIND_DATAW entry{};
-  const HANDLE first = ::FindFirstFileExW(JoinHostPath(hostDirectory, L"*").c_str(),
+  const HANDLE first = ::FindFirstFileExW(JoinHostPath<std::wstring>(hostDirectory, L"*").c_str(),
                                           FindExInfoBasic, &entry, FindExSearchNameMatch,
                                           nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (first == INVALID_HANDLE_VALUE) RefuseWithLastError(Win32Site::Directory);
-  const std::unique_ptr<void, FindCloser> find(first);
   VisibleEntries entries;
+  if (first == INVALID_HANDLE_VALUE) {
+    // The root of a drive holds no "." and ".." to list.
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
+    RefuseWithLastError(Win32Site::Directory);
+  }
+  const std::unique_ptr<void, FindCloser> find(first);
   do {
     if (const std::optional<std::string> name = Utf8OfWide(entry.cFileName)) entries.Add(*name);
   } while (::FindNextFileW(find.get(), &entry));
@@ -75,11 +89,9 @@ VisibleEntries VisibleEntriesOf(const std::wstring& hostDirectory) {
   return entries;
 }
 
-std::optional<std::wstring> FindHostName(const std::wstring& hostDirectory,
-                                         std::string_view dosName) {
-  const std::optional<std::string> hostName = VisibleEntriesOf(hostDirectory).HostNameOf(dosName);
-  if (!hostName) return std::nullopt;
-  return WideOfUtf8(*hostName);
+std::optional<std::string> FindHostName(const std::wstring& hostDirectory,
+                                        std::string_view dosName) {
+  return VisibleEntriesOf(hostDirectory).HostNameOf(dosName);
 }
 
 // Nothing when the entry is not there.
@@ -87,8 +99,7 @@ std::optional<DWORD> AttributesOf(const std::wstring& hostPath, Win32Site site) 
   const DWORD attributes = ::GetFileAttributesW(hostPath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
   const DWORD error = ::GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-    Refuse(FailureOfWin32Error(error, site));
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) RefuseWithError(error, site);
   return std::nullopt;
 }
 
@@ -100,51 +111,50 @@ bool IsReadOnlyFile(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-// Windows itself refuses to write or delete a read-only file, but asked first, so is every
-// operation: the refusal is the same whatever the program's rights.
+// Windows refuses to write or delete a read-only file on its own, but each operation asks first,
+// so that the refusal is the same everywhere and names its cause.
 void RefuseReadOnly(DWORD attributes) {
-  if (IsReadOnlyFile(attributes)) Refuse(DosFailure::AccessDenied);
+  if (IsReadOnlyFile(attributes))
+    throw DosFault(DosFailure::AccessDenied, "the file has the read-only attribute");
 }
 
 // Another program may read a file while it is read or written here, and write one while it is
-// read (a node adding to the caller log), as on Linux; one that holds a file without sharing it
-// makes the open a sharing violation.
+// read (a node adding to the caller log), as on Linux; a program that holds a file open without
+// sharing it makes the open a sharing violation.
 constexpr DWORD kShareWhenReading = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kShareWhenWriting = FILE_SHARE_READ;
 
 HANDLE OpenHandle(const std::wstring& hostPath, DosAccess access, DWORD disposition,
                   Win32Site site) {
   const bool writing = access == DosAccess::Write;
-  const HANDLE handle = ::CreateFileW(
-      hostPath.c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
-      writing ? kShareWhenWriting : kShareWhenReading, nullptr, disposition,
-      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(hostPath.c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                                      writing ? kShareWhenWriting : kShareWhenReading, nullptr,
+                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(site);
   return handle;
 }
 
-// Refusals of a flush that mean the host keeps the entries of its directories its own way (a
-// file system that journals them, or that cannot flush a directory at all).
-bool DirectoryCannotBeFlushed(DWORD error) {
+// Refusals that mean the host keeps the entries of a directory its own way: a file system that
+// journals them, or one that cannot flush a directory at all.
+bool DirectoryKeptByTheHost(DWORD error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION ||
          error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED;
 }
 
 void FlushDirectory(const std::wstring& hostDirectory) {
-  const HANDLE directory = ::CreateFileW(
-      JoinHostPath(hostDirectory, L"").c_str(), GENERIC_READ | GENERIC_WRITE,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  DWORD error = ::GetLastError();
+  const HANDLE directory =
+      ::CreateFileW(hostDirectory.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (directory == INVALID_HANDLE_VALUE) {
-    if (DirectoryCannotBeFlushed(error)) return;
-    Refuse(FailureOfWin32Error(error, Win32Site::Directory));
+    const DWORD error = ::GetLastError();
+    if (DirectoryKeptByTheHost(error)) return;
+    RefuseWithError(error, Win32Site::Directory);
   }
   const bool flushed = ::FlushFileBuffers(directory) != 0;
-  error = ::GetLastError();
+  const DWORD error = ::GetLastError();
   ::CloseHandle(directory);
-  if (!flushed && !DirectoryCannotBeFlushed(error))
-    Refuse(FailureOfWin32Error(error, Win32Site::Directory));
+  if (!flushed && !DirectoryKeptByTheHost(error)) RefuseWithError(error, Win32Site::Directory);
 }
 
 OVERLAPPED At(std::uint64_t offset) {
@@ -156,24 +166,30 @@ OVERLAPPED At(std::uint64_t offset) {
 
 }  // namespace
 
+Win32FileSystem::HostFolder Win32FileSystem::HostFolder::Entry(const std::string& hostName) const {
+  return {JoinHostPath(Path, WideOfUtf8(hostName)), JoinHostPath(Shown, hostName)};
+}
+
 // A full name as found on the host: the directory exists; the file may not.
 struct Win32FileSystem::HostFile {
-  std::wstring Directory;
-  // The host name found, or the one a new file gets: its DOS name, upper-case, in UTF-16.
-  std::wstring Name;
+  HostFolder Directory;
+  // The host name found, or the one a new file gets: its DOS name, upper-case.
+  std::string Name;
   std::optional<DWORD> Attributes;
 
-  std::wstring Path() const { return JoinHostPath(Directory, Name); }
+  HostFolder Whole() const { return Directory.Entry(Name); }
   // The attributes of a file that is there; a directory is no file to open, delete or replace.
   DWORD ExistingFile() const {
-    if (!Attributes) Refuse(DosFailure::FileNotFound);
-    if (IsDirectory(*Attributes)) Refuse(DosFailure::AccessDenied);
+    if (!Attributes) RefuseAs(DosFailure::FileNotFound, ERROR_FILE_NOT_FOUND);
+    if (IsDirectory(*Attributes)) RefuseAs(DosFailure::AccessDenied, ERROR_ACCESS_DENIED);
     return *Attributes;
   }
 };
 
 Win32FileSystem::Win32FileSystem(const std::string& rootDirectory)
-    : root_(LiteralHostPath(rootDirectory)) {}
+    : root_{LiteralHostPath(rootDirectory), rootDirectory} {
+  std::replace(root_.Shown.begin(), root_.Shown.end(), '/', '\\');
+}
 
 Win32FileSystem::~Win32FileSystem() {
   for (const auto& [handle, file] : openFiles_) ::CloseHandle(file.Handle);
@@ -191,39 +207,75 @@ std::string Win32FileSystem::CurrentDirectory(char) const {
   return "\\";
 }
 
-std::wstring Win32FileSystem::HostDirectory(std::span<const std::string> directories) const {
-  std::wstring hostDirectory = root_;
+// Components are resolved one by one from the root, each among the entries DOS sees, so a name
+// that no DOS directory can hold ("..") is found nowhere.
+Win32FileSystem::HostFolder Win32FileSystem::HostDirectory(
+    std::span<const std::string> directories) const {
+  HostFolder folder = root_;
   for (const std::string& directory : directories) {
-    const std::optional<std::wstring> hostName = FindHostName(hostDirectory, directory);
-    if (!hostName) Refuse(DosFailure::PathNotFound);
-    hostDirectory = JoinHostPath(hostDirectory, *hostName);
-    const std::optional<DWORD> attributes = AttributesOf(hostDirectory, Win32Site::Directory);
-    if (!attributes || !IsDirectory(*attributes)) Refuse(DosFailure::PathNotFound);
+    const std::optional<std::string> hostName = FindHostName(folder.Path, directory);
+    if (!hostName) RefuseAs(DosFailure::PathNotFound, ERROR_PATH_NOT_FOUND);
+    folder = folder.Entry(*hostName);
+    const std::optional<DWORD> attributes = AttributesOf(folder.Path, Win32Site::Directory);
+    if (!attributes) RefuseAs(DosFailure::PathNotFound, ERROR_PATH_NOT_FOUND);
+    if (!IsDirectory(*attributes)) RefuseAs(DosFailure::PathNotFound, ERROR_DIRECTORY);
   }
-  return hostDirectory;
+  return folder;
+}
+
+// As far as the name's directories are there (and can be listed), their host names; the rest as
+// new entries would be named.
+std::string Win32FileSystem::HostPathOf(const std::string& fullName) const {
+  const std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
+  if (!components) return Cp437ToUtf8(fullName);  // on no drive of the host
+  HostFolder folder = root_;
+  bool found = true;
+  for (const std::string& component : *components) {
+    std::optional<std::string> hostName;
+    try {
+      if (found) hostName = FindHostName(folder.Path, component);
+    } catch (const DosFault&) {
+      // A file where a directory should be, or one that cannot be listed: nothing below is there.
+    }
+    found = hostName.has_value();
+    folder = folder.Entry(found ? *hostName : Cp437ToUtf8(component));
+  }
+  return folder.Shown;
+}
+
+std::string Win32FileSystem::HostPathOfOpenFile(DosHandle handle) const {
+  const auto file = openFiles_.find(handle);
+  return file == openFiles_.end() ? root_.Shown : file->second.Shown;
+}
+
+std::string Win32FileSystem::ShortWriteCause(DosHandle handle) const {
+  const auto file = openFiles_.find(handle);
+  return Win32ErrorText(file == openFiles_.end() ? ERROR_DISK_FULL : file->second.ShortWriteError);
 }
 
 Win32FileSystem::HostFile Win32FileSystem::Find(std::string_view fullName) const {
-  std::vector<std::string> components = ComponentsOnHostDrive(fullName);
+  std::vector<std::string> components = ComponentsOf(fullName);
   const std::string name = components.empty() ? std::string() : std::move(components.back());
   if (!components.empty()) components.pop_back();
   HostFile file{HostDirectory(components), {}, {}};
-  if (!IsDosName(name)) Refuse(DosFailure::FileNotFound);
-  std::optional<std::wstring> hostName = FindHostName(file.Directory, name);
-  file.Name = hostName ? std::move(*hostName) : WideOfUtf8(Cp437ToUtf8(name));
-  if (hostName) file.Attributes = AttributesOf(file.Path(), Win32Site::File);
+  if (!IsDosName(name)) RefuseAs(DosFailure::FileNotFound, ERROR_FILE_NOT_FOUND);
+  std::optional<std::string> hostName = FindHostName(file.Directory.Path, name);
+  file.Name = hostName ? std::move(*hostName) : Cp437ToUtf8(name);
+  if (hostName) file.Attributes = AttributesOf(file.Whole().Path, Win32Site::File);
   return file;
 }
 
-// A file that is not there is created only if no host entry holds its name: the name of a file
-// that DOS does not see, such as the short name of a long one, is never opened in its place.
+// A file that is not there is created only where no host entry holds its name: a file that DOS
+// does not see (a long name's short name is one) is never opened in its place.
 DosHandle Win32FileSystem::Open(const HostFile& file, DosAccess access, bool create) {
   const bool isNew = create && !file.Attributes;
-  const HANDLE handle = OpenHandle(file.Path(), access, isNew ? CREATE_NEW : OPEN_EXISTING,
+  const HostFolder whole = file.Whole();
+  const HANDLE handle = OpenHandle(whole.Path, access, isNew ? CREATE_NEW : OPEN_EXISTING,
                                    isNew ? Win32Site::NewFile : Win32Site::File);
   try {
     const DosHandle dosHandle = nextHandle_++;
-    openFiles_.emplace(dosHandle, OpenFile{handle, access == DosAccess::Write, file.Directory});
+    openFiles_.emplace(dosHandle, OpenFile{handle, access == DosAccess::Write,
+                                           file.Directory.Path, whole.Shown, ERROR_DISK_FULL});
     return dosHandle;
   } catch (...) {
     ::CloseHandle(handle);
@@ -233,7 +285,7 @@ DosHandle Win32FileSystem::Open(const HostFile& file, DosAccess access, bool cre
 
 const Win32FileSystem::OpenFile& Win32FileSystem::OpenFileOf(DosHandle handle) const {
   const auto file = openFiles_.find(handle);
-  if (file == openFiles_.end()) Refuse(DosFailure::GeneralFailure);
+  if (file == openFiles_.end()) RefuseAs(DosFailure::GeneralFailure, ERROR_INVALID_HANDLE);
   return file->second;
 }
 
@@ -279,8 +331,11 @@ std::size_t Win32FileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
     DWORD written = 0;
     if (!::WriteFile(file, bytes.data() + done, wanted, &written, &at)) {
       const DWORD error = ::GetLastError();
-      if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) break;
-      Refuse(FailureOfWin32Error(error, Win32Site::File));
+      if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
+        openFiles_.at(handle).ShortWriteError = error;
+        break;
+      }
+      RefuseWithError(error, Win32Site::File);
     }
     if (written == 0) break;
     done += written;
@@ -310,11 +365,11 @@ void Win32FileSystem::Close(DosHandle handle) {
 }
 
 std::vector<std::string> Win32FileSystem::ListNormalFiles(const std::string& directoryFullName) {
-  const std::wstring hostDirectory = HostDirectory(ComponentsOnHostDrive(directoryFullName));
+  const HostFolder folder = HostDirectory(ComponentsOf(directoryFullName));
   std::vector<std::string> names;
-  for (HostEntry& entry : VisibleEntriesOf(hostDirectory).Entries()) {
+  for (HostEntry& entry : VisibleEntriesOf(folder.Path).Entries()) {
     const std::optional<DWORD> attributes =
-        AttributesOf(JoinHostPath(hostDirectory, WideOfUtf8(entry.HostName)), Win32Site::File);
+        AttributesOf(folder.Entry(entry.HostName).Path, Win32Site::File);
     if (attributes && !IsDirectory(*attributes)) names.push_back(std::move(entry.DosName));
   }
   return names;
@@ -322,14 +377,14 @@ std::vector<std::string> Win32FileSystem::ListNormalFiles(const std::string& dir
 
 bool Win32FileSystem::IsReadOnly(const std::string& fullName) {
   const HostFile file = Find(fullName);
-  if (!file.Attributes) Refuse(DosFailure::FileNotFound);
+  if (!file.Attributes) RefuseAs(DosFailure::FileNotFound, ERROR_FILE_NOT_FOUND);
   return IsReadOnlyFile(*file.Attributes);
 }
 
 void Win32FileSystem::Remove(const std::string& fullName) {
   const HostFile file = Find(fullName);
   RefuseReadOnly(file.ExistingFile());
-  if (!::DeleteFileW(file.Path().c_str())) RefuseWithLastError(Win32Site::File);
+  if (!::DeleteFileW(file.Whole().Path.c_str())) RefuseWithLastError(Win32Site::File);
 }
 
 // A target found under another case is replaced under its own host name. One that is not there
@@ -340,8 +395,9 @@ void Win32FileSystem::Rename(const std::string& fromFullName, const std::string&
   const HostFile to = Find(toFullName);
   if (to.Attributes) RefuseReadOnly(to.ExistingFile());
   const DWORD replacing = to.Attributes ? MOVEFILE_REPLACE_EXISTING : 0;
-  if (!::MoveFileExW(from.Path().c_str(), to.Path().c_str(), replacing | MOVEFILE_WRITE_THROUGH))
-    RefuseWithLastError(Win32Site::NewFile);
+  if (!::MoveFileExW(from.Whole().Path.c_str(), to.Whole().Path.c_str(),
+                     replacing | MOVEFILE_WRITE_THROUGH))
+    RefuseWithLastError(Win32Site::File);
 }
 
 }  // namespace tolvarek

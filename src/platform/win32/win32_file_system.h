@@ -44,21 +44,35 @@ class Win32FileSystem final : public DosFileSystem {
   void Remove(const std::string& fullName) override;
   void Rename(const std::string& fromFullName, const std::string& toFullName) override;
 
+  // Host paths for messages are written from the root as it was given (".\WORK\CALLERS.LOG").
+  std::string HostPathOf(const std::string& fullName) const override;
+  std::string HostPathOfOpenFile(DosHandle handle) const override;
+  std::string ShortWriteCause(DosHandle handle) const override;
+
  private:
+  // A host directory or file, and how messages show it.
+  struct HostFolder {
+    std::wstring Path;
+    std::string Shown;
+    HostFolder Entry(const std::string& hostName) const;
+  };
   struct HostFile;
+  // An open file: its host directory, which a commit brings to disk with the file; its host path
+  // for messages; and the error of a write that came back short.
   struct OpenFile {
     void* Handle;
     bool Writable;
-    // The host directory of the file, which a commit brings to disk with it.
     std::wstring Directory;
+    std::string Shown;
+    unsigned long ShortWriteError;
   };
 
-  std::wstring HostDirectory(std::span<const std::string> directories) const;
+  HostFolder HostDirectory(std::span<const std::string> directories) const;
   HostFile Find(std::string_view fullName) const;
   DosHandle Open(const HostFile& file, DosAccess access, bool create);
   const OpenFile& OpenFileOf(DosHandle handle) const;
 
-  std::wstring root_;
+  HostFolder root_;
   std::unordered_map<DosHandle, OpenFile> openFiles_;
   DosHandle nextHandle_ = 1;
 };
