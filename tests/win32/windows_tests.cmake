@@ -47,3 +47,24 @@ set_tests_properties(Wine.ServerStarts Wine.ServerStops PROPERTIES
 set_tests_properties(Wine.ServerStarts PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(Wine.ServerStops PROPERTIES FIXTURES_CLEANUP wine)
 set(TOLVAREK_TEST_PROPERTIES FIXTURES_REQUIRED wine)
+
+# The Linux program of the same sources, built with the machine's own compiler, to compare with.
+include(ExternalProject)
+ExternalProject_Add(linux_tolvarek
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/linux
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DTOLVAREK_TESTS=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tolvarek
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+
+add_executable(hold_file_open tests/win32/hold_file_open.cpp)
+target_compile_options(hold_file_open PRIVATE ${TOLVAREK_WARNINGS})
+
+add_test(NAME Windows.SameAsLinuxOnTheSampleBoardAndItsTraps
+         COMMAND tests/win32/compare_with_linux.sh ${CMAKE_BINARY_DIR}/linux/tolvarek
+                 $<TARGET_FILE:tolvarek> $<TARGET_FILE:hold_file_open>
+                 ${CMAKE_CROSSCOMPILING_EMULATOR}
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(Windows.SameAsLinuxOnTheSampleBoardAndItsTraps PROPERTIES
+                     FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
