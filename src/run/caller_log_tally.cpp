@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "textio/error_number.h"
+
 namespace tolvarek {
 
 namespace {
@@ -24,11 +26,15 @@ constexpr std::size_t kLinesAtATime = 32;
 CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner)
     : files_(files), printer_(printer), runner_(runner) {}
 
-template <typename Body, typename BufferedLines>
-void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body,
-                             BufferedLines bufferedLines) {
+FileNumber CallerLogTally::OpenLog(std::string_view logPath, const PassSites& sites) {
   const FileNumber log = files_.NextFreeFileNumber();
   runner_.Run(sites.Open, [&] { files_.OpenFile(logPath, log, FileMode::Input); });
+  return log;
+}
+
+template <typename Body, typename BufferedLines>
+void CallerLogTally::ReadLines(FileNumber log, const PassSites& sites, Body body,
+                               BufferedLines bufferedLines) {
   for (;;) {
     bool atEnd = false;
     runner_.Run(sites.AtEnd, [&] { atEnd = files_.AtEndOfFile(log); });
@@ -37,15 +43,28 @@ void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, B
     body(line_);
     bufferedLines(log);
   }
+}
+
+void CallerLogTally::CloseLog(FileNumber log, const PassSites& sites) {
   runner_.Run(sites.Close, [&] { files_.CloseFile(log); });
 }
 
+std::optional<DosFileFacts> CallerLogTally::FactsOfLog(FileNumber log) {
+  try {
+    return files_.FactsOfOpenFile(log);
+  } catch (const ErrorCondition&) {
+    return std::nullopt;
+  }
+}
+
 void CallerLogTally::CountLogLines(std::string_view logPath) {
-  ReadLog(
-      logPath, kCountSites, [&](std::string_view) { ++lineCount_; },
-      [&](FileNumber log) {
-        lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(log));
+  const FileNumber log = OpenLog(logPath, kCountSites);
+  ReadLines(
+      log, kCountSites, [&](std::string_view) { ++lineCount_; },
+      [&](FileNumber open) {
+        lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(open));
       });
+  CloseLog(log, kCountSites);
 }
 
 void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) {
@@ -55,13 +74,17 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
     ProgressLineStep(printer_, bar_, progressStep_);
     classifier_.ClassifyLine(line, tally);
   };
-  ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
+  const FileNumber log = OpenLog(logPath, kTallySites);
+  const std::optional<DosFileFacts> opened = FactsOfLog(log);
+  ReadLines(log, kTallySites, tallyLine, [&](FileNumber open) {
     std::array<std::string_view, kLinesAtATime> lines;
-    while (const std::size_t count = files_.TakeBufferedLines(log, lines)) {
+    while (const std::size_t count = files_.TakeBufferedLines(open, lines)) {
       ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
       classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
     }
   });
+  if (files_.ReadsAreOwnLineCopy(log)) logAsItStands_ = opened;
+  CloseLog(log, kTallySites);
 }
 
 }  // namespace tolvarek

@@ -7,6 +7,7 @@
 #include "files/plain_bulletin.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
+#include "run/replaced_file.h"
 #include "run/screens.h"
 #include "run/stored_date.h"
 #include "textio/text.h"
@@ -18,10 +19,14 @@ namespace {
 constexpr StatementSite kRun{"TOLVAREK", 0};
 constexpr StatementSite kFormLogPath{"FormLogPath", 0};
 constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", 0};
-constexpr StatementSite kOpenColourBulletin{"OpenColourBulletin", 0};
-constexpr StatementSite kCloseColourBulletin{"CloseColourBulletin", 0};
-constexpr StatementSite kOpenPlainBulletin{"OpenPlainBulletin", 0};
-constexpr StatementSite kClosePlainBulletin{"ClosePlainBulletin", 0};
+constexpr ReplacementSites kColourBulletinSites{{"OpenColourBulletin", 0},
+                                                {"CommitColourBulletin", 0},
+                                                {"CloseColourBulletin", 0},
+                                                {"ReplaceColourBulletin", 0}};
+constexpr ReplacementSites kPlainBulletinSites{{"OpenPlainBulletin", 0},
+                                               {"CommitPlainBulletin", 0},
+                                               {"ClosePlainBulletin", 0},
+                                               {"ReplacePlainBulletin", 0}};
 
 constexpr std::size_t kRuleLength = 79;
 constexpr char kRuleCharacter = '\xc4';
@@ -29,15 +34,12 @@ constexpr char kRuleCharacter = '\xc4';
 using BulletinWriter = void (*)(Printer&, StatementRunner&, FileNumber, const BulletinContent&);
 
 void SaveBulletin(RunState& state, ErrorTrap& trap, std::string_view path, bool firstOfTwo,
-                  BulletinWriter write, const StatementSite& openSite,
-                  const StatementSite& closeSite) {
+                  BulletinWriter write, const ReplacementSites& sites) {
   AnnounceSaving(state.Print, path, firstOfTwo);
-  const FileNumber file = state.Files.NextFreeFileNumber();
-  trap.Run(openSite, [&] { state.Files.OpenFile(path, file, FileMode::Output); });
   const BulletinContent content{state.Tally, state.Config.BoardName, state.Config.NodeNumber,
                                 state.RuleLine, state.Machine.Clock};
-  write(state.Print, trap, file, content);
-  trap.Run(closeSite, [&] { state.Files.CloseFile(file); });
+  WriteReplacement(state.Files, trap, path, sites,
+                   [&](FileNumber file) { write(state.Print, trap, file, content); });
   AnnounceDone(state.Print);
 }
 
@@ -49,6 +51,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);
   state.RuleLine.assign(kRuleLength, kRuleCharacter);
   trap.Run(kFormLogPath, [&] { state.LogPath = JoinText(state.Config.WorkDir, "\\CALLERS.LOG"); });
+  state.Files.ProtectFromOutput(state.LogPath);
   ShowStartScreen(state.Print, state.LogPath);
 
   auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap);
@@ -65,15 +68,15 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
     state.PlainBulletinPath = JoinText(state.Config.BulletinBase, ".BBS");
   });
   SaveBulletin(state, trap, state.ColourBulletinPath, true, WriteColourBulletin,
-               kOpenColourBulletin, kCloseColourBulletin);
+               kColourBulletinSites);
   SaveBulletin(state, trap, state.PlainBulletinPath, false, WritePlainBulletin,
-               kOpenPlainBulletin, kClosePlainBulletin);
+               kPlainBulletinSites);
 
   if (!leaveLogInPlace) {
     AnnounceMove(state.Print);
     state.LogPhase = 1;
     ArchiveCallerLog(state.Files, state.Print, trap, state.Config.WorkDir, state.LogPath,
-                     state.ArchivePath);
+                     tally->LogAsItStands(), state.ArchivePath);
     state.LogPhase = 0;
     AnnounceMoveDone(state.Print);
   }

@@ -37,6 +37,13 @@ class InputFile {
   // Takes the next byte if it is c.
   bool TakeIf(char c);
 
+  // Whether the reads have met the end (the physical end or a Ctrl-Z).
+  bool AtEnd() const { return !moreData_; }
+  // Whether each read so far took a line and its CR LF exactly as a print of the line gives them
+  // back; a read that dropped or changed a byte (or read fields) says so.
+  bool OwnLineCopy() const { return ownLineCopy_; }
+  void LoseOwnLineCopy() { ownLineCopy_ = false; }
+
   InputMark Mark() const { return {position_, moreData_}; }
   void Restore(const InputMark& mark) {
     position_ = mark.Offset;
@@ -65,6 +72,7 @@ class InputFile {
   std::size_t bufferLength_ = 0;
   std::uint64_t position_ = 0;
   bool moreData_ = true;
+  bool ownLineCopy_ = true;
   std::uint64_t remainderTaken_ = 0;
 };
 

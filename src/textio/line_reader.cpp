@@ -12,9 +12,10 @@ namespace tolvarek {
 namespace {
 
 // Every line but the plain one: LFs and CRs after them, NULs, a line that runs on into the next
-// block or to the end of the file.
-void ReadLineByteRules(InputFile& file, std::string& line) {
+// block or to the end of the file. Whether the file held exactly the line and a CR LF.
+bool ReadLineByteRules(InputFile& file, std::string& line) {
   bool afterLineFeed = false;
+  bool nothingDropped = true;
   for (;;) {
     const std::string_view bytes = file.Buffered();
     const std::size_t ordinary = FindSpecialByte(bytes);
@@ -25,13 +26,10 @@ void ReadLineByteRules(InputFile& file, std::string& line) {
     }
     switch (file.Peek()) {
       case kEndOfFile:
-        return;
+        return false;
       case '\r':
         file.Advance();
-        if (!afterLineFeed) {
-          file.TakeIf('\n');
-          return;
-        }
+        if (!afterLineFeed) return file.TakeIf('\n') && nothingDropped;
         AppendReadText(line, '\r');
         afterLineFeed = false;
         break;
@@ -42,6 +40,7 @@ void ReadLineByteRules(InputFile& file, std::string& line) {
         break;
       case '\0':
         file.Advance();
+        nothingDropped = false;
         break;
       default:
         break;  // the line runs on into the next block
@@ -111,14 +110,14 @@ PlainLines PlainLinesAt(std::string_view bytes, std::span<std::string_view> into
   return TakePlainLines(bytes, into.size(), [&](std::string_view line) { into[taken++] = line; });
 }
 
-void ReadInputLine(InputFile& file, std::string& line) {
+bool ReadInputLine(InputFile& file, std::string& line) {
   line.clear();
   if (file.Peek() == kEndOfFile) Raise(ErrorNumber::InputPastEndOfFile);
   if (const std::optional<std::string_view> plain = TakeBufferedLine(file)) {
     line.assign(*plain);
-    return;
+    return true;
   }
-  ReadLineByteRules(file, line);
+  return ReadLineByteRules(file, line);
 }
 
 }  // namespace tolvarek
