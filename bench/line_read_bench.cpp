@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/fake_file_system.h"
+#include "platform/fake/fake_file_system.h"
 #include "platform/stream_display.h"
 #include "run/caller_log_tally.h"
 #include "sample_log.h"

@@ -2,7 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/fake_file_system.h"
+#include "platform/fake/fake_file_system.h"
 #include "platform/stream_display.h"
 #include "run/screens.h"
 #include "textio/console.h"

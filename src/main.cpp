@@ -1,8 +1,8 @@
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "platform/host_file_system.h"
 #include "platform/host_platform.h"
 #include "run/command_line.h"
 #include "run/report_run.h"
@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
     std::fputs(answer.Error.c_str(), stderr);
     return answer.ExitStatus;
   }
-  tolvarek::HostFileSystem driveC(".");
-  tolvarek::HostPlatform host(driveC);
-  return tolvarek::RunReport(host.View());
+  const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");
+  return tolvarek::RunReport(host->View());
 }

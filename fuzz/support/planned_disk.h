@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fake_file_system.h"
+#include "platform/fake/fake_file_system.h"
 #include "support/chopped_file_system.h"
 #include "support/input_bytes.h"
 #include "textio/error_number.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/fake_file_system.h"
+#include "platform/fake/fake_file_system.h"
 #include "support/direct_runner.h"
 #include "support/raised_error.h"
 #include "support/recording_display.h"

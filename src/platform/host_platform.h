@@ -1,29 +1,25 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "platform/display.h"
-#include "platform/dos_file_system.h"
 #include "platform/platform.h"
-#include "platform/system_calendar.h"
-#include "platform/terminal_keyboard.h"
 
 namespace tolvarek {
 
-// The Linux machine under the program: the file system it is given, standard output as the
-// console (drawn on a terminal, or a byte stream when redirected), standard input as the
-// keyboard, and the system clock.
+// The machine under the program as the host gives it: the file system on a host directory as
+// drive C:, standard output as the console (drawn on a terminal, or a byte stream when
+// redirected), standard input as the keyboard, and the host's calendar. It owns all of them, and
+// whatever the host process needs set up for the run, until it is destroyed.
 class HostPlatform {
  public:
-  explicit HostPlatform(DosFileSystem& fileSystem);
+  virtual ~HostPlatform() = default;
 
-  Platform View();
-
- private:
-  DosFileSystem& fileSystem_;
-  std::unique_ptr<Display> display_;
-  TerminalKeyboard keyboard_;
-  SystemCalendar calendar_;
+  virtual Platform View() = 0;
 };
+
+// Each host family defines this in its folder under src/platform/: the one host call of main.
+// rootDirectory is the host directory that becomes drive C:.
+std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory);
 
 }  // namespace tolvarek

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/display.h"
-#include "platform/host_output.h"
+#include "platform/posix/posix_output.h"
 
 namespace tolvarek {
 
@@ -37,7 +37,7 @@ class StreamDisplay : public Display {
   void WriteWaitingRepeats();
   void WriteBuffer();
 
-  HostOutput output_;
+  PosixOutput output_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   // Text repeated, waiting to go after what the buffer holds.

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/display.h"
-#include "platform/host_output.h"
+#include "platform/posix/posix_output.h"
 
 namespace tolvarek {
 
@@ -49,7 +49,7 @@ class TerminalDisplay : public Display {
 
   // One drawing at a time; guards what the terminal shows and everything written to it.
   std::mutex drawMutex_;
-  HostOutput output_;
+  PosixOutput output_;
   ScreenImage shown_;
   TerminalSize shownSize_;
   bool drawnOnce_ = false;

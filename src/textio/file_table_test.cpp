@@ -6,7 +6,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/fake_file_system.h"
+#include "platform/fake/fake_file_system.h"
 #include "support/raised_error.h"
 
 namespace tolvarek {

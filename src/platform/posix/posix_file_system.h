@@ -15,12 +15,12 @@ namespace tolvarek {
 // is the root, names are looked up without regard to the case of a to z, and host entries that a
 // DOS directory could not hold are not there. Only plain POSIX calls reach the host, so faults can
 // be injected into a real run with strace.
-class HostFileSystem final : public DosFileSystem {
+class PosixFileSystem final : public DosFileSystem {
  public:
-  explicit HostFileSystem(std::string rootDirectory);
-  ~HostFileSystem() override;
-  HostFileSystem(const HostFileSystem&) = delete;
-  HostFileSystem& operator=(const HostFileSystem&) = delete;
+  explicit PosixFileSystem(std::string rootDirectory);
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   char CurrentDrive() const override;
   bool DriveExists(char drive) const override;

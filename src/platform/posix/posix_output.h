@@ -11,9 +11,9 @@ namespace tolvarek {
 // could report: bytes are handed over whole (partial writes and interrupted calls are carried
 // on), and once the output is gone (a reader that closed its pipe, a closed descriptor) they
 // are dropped without a word so that the run still finishes its files.
-class HostOutput {
+class PosixOutput {
  public:
-  explicit HostOutput(int fd) : fd_(fd) {}
+  explicit PosixOutput(int fd) : fd_(fd) {}
 
   void Write(std::string_view bytes);
   // The bytes `times` over, as many copies to a call as the host takes pieces (writev), all of

@@ -1,4 +1,4 @@
-#include "platform/host_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_failure.h"
-#include "platform/errno_failure.h"
-#include "platform/host_name.h"
+#include "platform/posix/errno_failure.h"
+#include "platform/posix/host_name.h"
 
 namespace tolvarek {
 
@@ -165,7 +165,7 @@ void SynchroniseDirectory(const std::string& hostDirectory) {
 }  // namespace
 
 // A full name as found on the host: the directory exists; the file may not.
-struct HostFileSystem::HostFile {
+struct PosixFileSystem::HostFile {
   std::string Directory;
   // The host name found, or the one a new file gets: its DOS name, upper-case, in UTF-8.
   std::string Name;
@@ -180,27 +180,27 @@ struct HostFileSystem::HostFile {
   }
 };
 
-HostFileSystem::HostFileSystem(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
+PosixFileSystem::PosixFileSystem(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
 
-HostFileSystem::~HostFileSystem() {
+PosixFileSystem::~PosixFileSystem() {
   for (const auto& [descriptor, directory] : directoryOfHandle_) close(descriptor);
 }
 
-char HostFileSystem::CurrentDrive() const {
+char PosixFileSystem::CurrentDrive() const {
   return kDrive;
 }
 
-bool HostFileSystem::DriveExists(char drive) const {
+bool PosixFileSystem::DriveExists(char drive) const {
   return drive == kDrive;
 }
 
-std::string HostFileSystem::CurrentDirectory(char) const {
+std::string PosixFileSystem::CurrentDirectory(char) const {
   return "\\";
 }
 
 // Components are resolved one by one from the root, each among the entries DOS sees, so a name
 // that no DOS directory can hold ("..") is found nowhere.
-std::string HostFileSystem::HostDirectory(std::span<const std::string> directories) const {
+std::string PosixFileSystem::HostDirectory(std::span<const std::string> directories) const {
   std::string hostDirectory = root_;
   for (const std::string& directory : directories) {
     const std::optional<std::string> hostName = FindHostName(hostDirectory, directory);
@@ -212,7 +212,7 @@ std::string HostFileSystem::HostDirectory(std::span<const std::string> directori
   return hostDirectory;
 }
 
-HostFileSystem::HostFile HostFileSystem::Find(std::string_view fullName) const {
+PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const {
   std::vector<std::string> components = ComponentsOf(fullName);
   const std::string name = components.empty() ? std::string() : std::move(components.back());
   if (!components.empty()) components.pop_back();
@@ -224,7 +224,7 @@ HostFileSystem::HostFile HostFileSystem::Find(std::string_view fullName) const {
   return file;
 }
 
-DosHandle HostFileSystem::Open(const HostFile& file, int flags) {
+DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
   const int descriptor =
       OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
   try {
@@ -236,12 +236,12 @@ DosHandle HostFileSystem::Open(const HostFile& file, int flags) {
   return descriptor;
 }
 
-int HostFileSystem::DescriptorOf(DosHandle handle) const {
+int PosixFileSystem::DescriptorOf(DosHandle handle) const {
   if (!directoryOfHandle_.contains(handle)) Refuse(DosFailure::GeneralFailure);
   return handle;
 }
 
-DosHandle HostFileSystem::OpenExisting(const std::string& fullName, DosAccess access) {
+DosHandle PosixFileSystem::OpenExisting(const std::string& fullName, DosAccess access) {
   const HostFile file = Find(fullName);
   const struct stat& status = file.ExistingFile();
   if (access == DosAccess::Write) RefuseReadOnly(status);
@@ -249,13 +249,13 @@ DosHandle HostFileSystem::OpenExisting(const std::string& fullName, DosAccess ac
 }
 
 // No O_TRUNC: the file layer cuts the old contents only when it first writes.
-DosHandle HostFileSystem::Create(const std::string& fullName) {
+DosHandle PosixFileSystem::Create(const std::string& fullName) {
   const HostFile file = Find(fullName);
   if (file.Status) RefuseReadOnly(file.ExistingFile());
   return Open(file, O_WRONLY | O_CREAT);
 }
 
-std::size_t HostFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
+std::size_t PosixFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   const int descriptor = DescriptorOf(handle);
   std::size_t done = 0;
   while (done < into.size()) {
@@ -271,8 +271,8 @@ std::size_t HostFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::
   return done;
 }
 
-std::size_t HostFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
-                                    std::span<const char> bytes) {
+std::size_t PosixFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
+                                     std::span<const char> bytes) {
   const int descriptor = DescriptorOf(handle);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -288,7 +288,7 @@ std::size_t HostFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
   return done;
 }
 
-void HostFileSystem::Truncate(DosHandle handle) {
+void PosixFileSystem::Truncate(DosHandle handle) {
   const int descriptor = DescriptorOf(handle);
   int result = -1;
   do {
@@ -298,18 +298,18 @@ void HostFileSystem::Truncate(DosHandle handle) {
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well.
-void HostFileSystem::Commit(DosHandle handle) {
+void PosixFileSystem::Commit(DosHandle handle) {
   if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(ErrnoSite::File);
   SynchroniseDirectory(directoryOfHandle_.at(handle));
 }
 
-void HostFileSystem::Close(DosHandle handle) {
+void PosixFileSystem::Close(DosHandle handle) {
   const int descriptor = DescriptorOf(handle);
   directoryOfHandle_.erase(handle);
   if (close(descriptor) != 0) RefuseWithErrno(ErrnoSite::File);
 }
 
-std::vector<std::string> HostFileSystem::ListNormalFiles(const std::string& directoryFullName) {
+std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& directoryFullName) {
   const std::string hostDirectory = HostDirectory(ComponentsOf(directoryFullName));
   std::vector<std::string> names;
   for (HostEntry& entry : VisibleEntries(hostDirectory)) {
@@ -319,14 +319,14 @@ std::vector<std::string> HostFileSystem::ListNormalFiles(const std::string& dire
   return names;
 }
 
-bool HostFileSystem::IsReadOnly(const std::string& fullName) {
+bool PosixFileSystem::IsReadOnly(const std::string& fullName) {
   const HostFile file = Find(fullName);
   if (!file.Status) Refuse(DosFailure::FileNotFound);
   return (file.Status->st_mode & kWriteBits) == 0;
 }
 
 // unlink(2) asks the directory, not the file, so the read-only bit is checked here.
-void HostFileSystem::Remove(const std::string& fullName) {
+void PosixFileSystem::Remove(const std::string& fullName) {
   const HostFile file = Find(fullName);
   RefuseReadOnly(file.ExistingFile());
   if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
@@ -334,7 +334,7 @@ void HostFileSystem::Remove(const std::string& fullName) {
 
 // A target found under another case is replaced under its own host name, so that the directory
 // does not end up holding both.
-void HostFileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
+void PosixFileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
   const HostFile from = Find(fromFullName);
   from.ExistingFile();
   const HostFile to = Find(toFullName);

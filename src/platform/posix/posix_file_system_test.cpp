@@ -1,4 +1,4 @@
-#include "platform/host_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -69,7 +69,7 @@ class HostFileSystemTest : public ::testing::Test {
 
   const fs::path scratch_ = MakeScratchDirectory();
   const fs::path board_ = scratch_ / "board";
-  HostFileSystem fileSystem_{board_.string()};
+  PosixFileSystem fileSystem_{board_.string()};
 };
 
 DosFailure FailureOf(const std::function<void()>& operation) {
@@ -142,7 +142,7 @@ TEST_F(HostFileSystemTest, MissingFileMissingDirectoryAndOtherDrives) {
     std::function<void()> operation;
     DosFailure kind;
   };
-  HostFileSystem& c = fileSystem_;
+  PosixFileSystem& c = fileSystem_;
   const Case cases[] = {
       {"open missing file", [&] { c.OpenExisting("C:\\WORK\\NONE.LOG", DosAccess::Read); },
        DosFailure::FileNotFound},
@@ -193,7 +193,7 @@ TEST_F(HostFileSystemTest, ReadOnlyFilesAreRefusedForWriting) {
   PutOnBoard("locked.txt", "keep me");
   PutOnBoard("other.txt", "other");
   MakeReadOnly("locked.txt");
-  HostFileSystem& c = fileSystem_;
+  PosixFileSystem& c = fileSystem_;
   EXPECT_TRUE(c.IsReadOnly("C:\\LOCKED.TXT"));
   EXPECT_FALSE(c.IsReadOnly("C:\\OTHER.TXT"));
   EXPECT_EQ(FailureOf([&] { c.OpenExisting("C:\\LOCKED.TXT", DosAccess::Write); }),

@@ -1,4 +1,4 @@
-#include "platform/terminal_keyboard.h"
+#include "platform/posix/posix_keyboard.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -109,14 +109,14 @@ std::optional<char> ReadByte(int fd) {
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int fd) : fd_(fd), redirected_(::isatty(fd) == 0) {}
+PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), redirected_(::isatty(fd) == 0) {}
 
-std::optional<char> TerminalKeyboard::ReadKey() {
+std::optional<char> PosixKeyboard::ReadKey() {
   if (redirected_) return ReadByte(fd_);
   return ReadTerminalKey();
 }
 
-void TerminalKeyboard::DiscardTypeAhead() {
+void PosixKeyboard::DiscardTypeAhead() {
   if (redirected_) return;
   ::tcflush(fd_, TCIFLUSH);
   unread_.clear();
@@ -124,7 +124,7 @@ void TerminalKeyboard::DiscardTypeAhead() {
 
 // Reads byte by byte, so that no byte after the key is taken from the terminal: what the
 // program does not use stays for the shell.
-std::optional<char> TerminalKeyboard::ReadTerminalKey() {
+std::optional<char> PosixKeyboard::ReadTerminalKey() {
   const RawMode raw(fd_);
   for (;;) {
     DecodedKey key = DecodeKey(unread_, true);

@@ -1,4 +1,4 @@
-#include "platform/system_calendar.h"
+#include "platform/posix/posix_calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ namespace {
 CalendarDate TodayInZone(const char* zone) {
   ::setenv("TZ", zone, 1);
   ::tzset();
-  return SystemCalendar().Today();
+  return PosixCalendar().Today();
 }
 
-TEST(SystemCalendar, GivesTheLocalDate) {
+TEST(PosixCalendar, GivesTheLocalDate) {
   const char* saved = std::getenv("TZ");
   const std::string previous = saved != nullptr ? saved : "";
   // Fourteen hours ahead of UTC and twelve behind: 26 hours apart, never the same day.

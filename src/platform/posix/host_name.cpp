@@ -1,4 +1,4 @@
-#include "platform/host_name.h"
+#include "platform/posix/host_name.h"
 
 #include <algorithm>
 #include <cstddef>

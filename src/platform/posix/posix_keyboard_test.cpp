@@ -1,4 +1,4 @@
-#include "platform/terminal_keyboard.h"
+#include "platform/posix/posix_keyboard.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -33,13 +33,13 @@ int ExitStatus(pid_t child) {
   return status;
 }
 
-TEST(TerminalKeyboard, RedirectedInputGivesItsBytesUntilItEnds) {
+TEST(PosixKeyboard, RedirectedInputGivesItsBytesUntilItEnds) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   const std::string input = "c\x1b[Cq";
   ASSERT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   ::close(ends[1]);
-  TerminalKeyboard keyboard(ends[0]);
+  PosixKeyboard keyboard(ends[0]);
   EXPECT_TRUE(keyboard.IsRedirected());
   EXPECT_EQ(keyboard.ReadKey(), 'c');
   keyboard.DiscardTypeAhead();
@@ -63,7 +63,7 @@ class TerminalKeyWait : public testing::Test {
   }
 
   PseudoTerminal terminal_{25, 80};
-  TerminalKeyboard keyboard_{terminal_.TerminalSide()};
+  PosixKeyboard keyboard_{terminal_.TerminalSide()};
 };
 
 TEST_F(TerminalKeyWait, SkipsKeysThatGiveNoCharacter) {

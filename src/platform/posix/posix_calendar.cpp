@@ -1,10 +1,10 @@
-#include "platform/system_calendar.h"
+#include "platform/posix/posix_calendar.h"
 
 #include <ctime>
 
 namespace tolvarek {
 
-CalendarDate SystemCalendar::Today() const {
+CalendarDate PosixCalendar::Today() const {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);

@@ -5,7 +5,7 @@
 namespace tolvarek {
 
 // Today as the host's clock and time zone give it.
-class SystemCalendar : public Calendar {
+class PosixCalendar : public Calendar {
  public:
   CalendarDate Today() const override;
 };

@@ -11,12 +11,12 @@ namespace tolvarek {
 // The keyboard of the terminal on standard input, or the bytes of a redirected standard input.
 // On a terminal, keys are read in raw mode, and only while a key is awaited: the terminal is put
 // back right after, and also when a signal ends the program during the wait.
-class TerminalKeyboard : public Keyboard {
+class PosixKeyboard : public Keyboard {
  public:
   // How long the rest of a key's escape sequence may take to arrive after its ESC.
   static constexpr std::chrono::milliseconds kSequenceGap{30};
 
-  explicit TerminalKeyboard(int fd);
+  explicit PosixKeyboard(int fd);
 
   bool IsRedirected() const override { return redirected_; }
   std::optional<char> ReadKey() override;

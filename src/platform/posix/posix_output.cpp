@@ -1,4 +1,4 @@
-#include "platform/host_output.h"
+#include "platform/posix/posix_output.h"
 
 #include <poll.h>
 #include <sys/uio.h>
@@ -25,7 +25,7 @@ constexpr std::size_t kMostPieces = IOV_MAX;
 
 }  // namespace
 
-void HostOutput::Write(std::string_view bytes) {
+void PosixOutput::Write(std::string_view bytes) {
   while (!bytes.empty() && !gone_) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written > 0) {
@@ -36,7 +36,7 @@ void HostOutput::Write(std::string_view bytes) {
   }
 }
 
-void HostOutput::WriteRepeated(std::string_view bytes, std::uint64_t times) {
+void PosixOutput::WriteRepeated(std::string_view bytes, std::uint64_t times) {
   if (bytes.empty()) return;
   std::array<iovec, kMostPieces> pieces;
   std::size_t writtenOfCopy = 0;  // of the first copy, by a short write
@@ -55,7 +55,7 @@ void HostOutput::WriteRepeated(std::string_view bytes, std::uint64_t times) {
   }
 }
 
-bool HostOutput::TryAgainAfter(ssize_t written) {
+bool PosixOutput::TryAgainAfter(ssize_t written) {
   if (written < 0 && errno == EINTR) return true;
   if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
     WaitUntilWritable(fd_);
