@@ -3,9 +3,11 @@
 #include <array>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
 #include "run/caller_log_tally.h"
 #include "sample_log.h"
+#include "textio/buffered_lines.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
@@ -61,7 +63,7 @@ void BM_TakeBufferedLines(benchmark::State& state) {
     files.OpenFile(kLogName, 1, FileMode::Input);
     while (!files.AtEndOfFile(1)) {
       files.ReadLine(1, line);
-      while (const std::size_t count = files.TakeBufferedLines(1, lines)) {
+      while (const std::size_t count = files.BufferedLinesOf(1).Take(lines)) {
         benchmark::DoNotOptimize(lines[count - 1].data());
       }
     }
@@ -75,7 +77,8 @@ BENCHMARK(BM_TakeBufferedLines)->Unit(benchmark::kMillisecond);
 void BM_CountLogLines(benchmark::State& state) {
   LogOnDisk board;
   FileTable files(board.Disk);
-  StreamDisplay display(-1);
+  PosixOutput nowhere(-1);
+  StreamDisplay display(nowhere);
   Console console(display);
   Printer printer(console, files);
   PlainRunner runner;

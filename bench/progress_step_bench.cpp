@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
 #include "run/screens.h"
 #include "textio/console.h"
@@ -49,7 +50,8 @@ void MeasureProgressStep(benchmark::State& state, Display& display, std::int64_t
 void MeasureOnStream(benchmark::State& state, std::int64_t batch) {
   const int devNull = ::open("/dev/null", O_WRONLY);
   {
-    StreamDisplay display(devNull);
+    PosixOutput output(devNull);
+    StreamDisplay display(output);
     MeasureProgressStep(state, display, batch);
   }
   ::close(devNull);

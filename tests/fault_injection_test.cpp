@@ -13,13 +13,24 @@
 namespace tolvarek {
 namespace {
 
-// Runs the program under strace, failing the first of the named system calls on the path.
+// Runs the program under strace, failing the first of the named system calls on the path. The
+// program is started by the command given, TOLVAREK_BINARY at its end.
 ChildResult RunWithFault(const ScratchBoard& board, const std::string& syscall,
-                         const std::string& path, const std::string& error,
-                         const std::string& keys) {
-  return RunChild({"strace", "-o", "/dev/null", "-e", "trace=" + syscall, "-P", path, "-e",
-                   "inject=" + syscall + ":error=" + error + ":when=1", TOLVAREK_BINARY},
-                  board.Path(), keys, kUnderToolEnvironment);
+                         const std::string& path, const std::string& error, const std::string& keys,
+                         const std::vector<std::string>& command = {TOLVAREK_BINARY}) {
+  std::vector<std::string> argv = {"strace", "-f",
+                                   "-o",     "/dev/null",
+                                   "-e",     "trace=" + syscall,
+                                   "-P",     path,
+                                   "-e",     "inject=" + syscall + ":error=" + error + ":when=1"};
+  argv.insert(argv.end(), command.begin(), command.end());
+  return RunChild(argv, board.Path(), keys, kUnderToolEnvironment);
+}
+
+// The program started with one standard descriptor closed by the shell, as in "tolvarek >&-".
+// (Not under faketime: its library would take the descriptor closed.)
+std::vector<std::string> WithClosed(const std::string& closing) {
+  return {"sh", "-c", "exec \"$0\" " + closing, TOLVAREK_BINARY};
 }
 
 ino_t FileIndex(const ScratchBoard& board, const std::string& relative) {
@@ -93,6 +104,48 @@ TEST(FaultInjection, AFailedCommitOfTheMoveEndsTheRunBeforeTheDate) {
       << run.Output;
   EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
   EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
+}
+
+// Without a standard output, the first file opened would take its descriptor and the console
+// text would be written into it at the prompt. (The bulletin is written as CALLINFO.$$$ beside
+// it; one that a failed run left is there, so that strace knows the file the writes go to.)
+TEST(FaultInjection, ClosedStandardOutputLeavesTheBulletinAsItIs) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  const std::string bulletin = "bulletin/CALLINFO.CLR";
+  const std::string written = "bulletin/CALLINFO.$$$";
+  ScratchBoard shown;
+  shown.Write(written, "left by a run that failed\r\n");
+  const ChildResult run = RunWithFault(shown, "pwrite64", "./" + written, "ENOMEDIUM", "C");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  ASSERT_NE(run.Output.find("Press C to continue, Q to quit: "), std::string::npos);
+  ScratchBoard closed;
+  closed.Write(written, "left by a run that failed\r\n");
+  const ChildResult closedRun =
+      RunWithFault(closed, "pwrite64", "./" + written, "ENOMEDIUM", "C", WithClosed(">&-"));
+  EXPECT_EQ(closedRun.Status, 0) << closedRun.Error;
+  if (closed.Read("tolvarek.dte") != shown.Read("tolvarek.dte")) {
+    GTEST_SKIP() << "the day changed between the two runs";
+  }
+  const std::string saved = closed.Read(bulletin);
+  EXPECT_TRUE(saved == shown.Read(bulletin)) << "a bulletin of " << saved.size() << " bytes";
+  EXPECT_EQ(closed.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
+}
+
+// Without a standard input, the prompt's key would be read from whatever file took its
+// descriptor; a closed input is an exhausted one, and the run ends as after Q.
+TEST(FaultInjection, ClosedStandardInputEndsTheRunAtThePrompt) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  const std::string settings = "./tolvarek.def";
+  ScratchBoard quit;
+  const ChildResult quitRun = RunWithFault(quit, "pread64", settings, "ENOMEDIUM", "Q");
+  ASSERT_NE(quitRun.Output.find("Press C to continue, Q to quit: "), std::string::npos);
+  ScratchBoard closed;
+  const ChildResult closedRun =
+      RunWithFault(closed, "pread64", settings, "ENOMEDIUM", "C", WithClosed("<&-"));
+  EXPECT_EQ(closedRun.Status, quitRun.Status) << closedRun.Error;
+  EXPECT_EQ(closedRun.Output, quitRun.Output);
+  EXPECT_EQ(closed.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
+  EXPECT_EQ(closed.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
 }
 
 }  // namespace

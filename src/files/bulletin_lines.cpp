@@ -7,7 +7,8 @@ void WriteBulletinLines(Printer& printer, StatementRunner& runner, FileNumber fi
                         std::string_view bulletinName) {
   int lineNumber = 0;
   for (const BulletinLine line : lines) {
-    const StatementSite site{bulletinName, 0, ++lineNumber};
+    // The bulletins are written in the main sequence, before the program's line label.
+    const StatementSite site{bulletinName, kNoLineLabel, ++lineNumber};
     runner.Run(site, [&] {
       PrintStatement statement = printer.SelectOutput(file);
       line(statement, content);

@@ -6,19 +6,19 @@
 namespace tolvarek {
 
 namespace {
-constexpr StatementSite kOpenLog{"ArchiveCallerLog.OpenLog", 441};
-constexpr StatementSite kFormArchivePath{"ArchiveCallerLog.ArchivePath", 441};
-constexpr StatementSite kOpenArchive{"ArchiveCallerLog.OpenArchive", 441};
-constexpr StatementSite kAtEndOfLog{"ArchiveCallerLog.AtEnd", 441};
-constexpr StatementSite kReadLine{"ArchiveCallerLog.ReadLine", 441};
-constexpr StatementSite kCopyLine{"ArchiveCallerLog.CopyLine", 441};
-constexpr StatementSite kCopyAfterEndMark{"ArchiveCallerLog.CopyAfterEndMark", 441};
-constexpr StatementSite kCloseLog{"ArchiveCallerLog.CloseLog", 441};
-constexpr StatementSite kCommitArchive{"ArchiveCallerLog.CommitArchive", 441};
-constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", 441};
-constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", 441};
-constexpr StatementSite kCommitDeletion{"ArchiveCallerLog.CommitDeletion", 441};
-constexpr StatementSite kCommitMove{"ArchiveCallerLog.CommitMove", 441};
+constexpr StatementSite kOpenLog{"ArchiveCallerLog.OpenLog", kEndOfRunLine};
+constexpr StatementSite kFormArchivePath{"ArchiveCallerLog.ArchivePath", kEndOfRunLine};
+constexpr StatementSite kOpenArchive{"ArchiveCallerLog.OpenArchive", kEndOfRunLine};
+constexpr StatementSite kAtEndOfLog{"ArchiveCallerLog.AtEnd", kEndOfRunLine};
+constexpr StatementSite kReadLine{"ArchiveCallerLog.ReadLine", kEndOfRunLine};
+constexpr StatementSite kCopyLine{"ArchiveCallerLog.CopyLine", kEndOfRunLine};
+constexpr StatementSite kCopyAfterEndMark{"ArchiveCallerLog.CopyAfterEndMark", kEndOfRunLine};
+constexpr StatementSite kCloseLog{"ArchiveCallerLog.CloseLog", kEndOfRunLine};
+constexpr StatementSite kCommitArchive{"ArchiveCallerLog.CommitArchive", kEndOfRunLine};
+constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", kEndOfRunLine};
+constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", kEndOfRunLine};
+constexpr StatementSite kCommitDeletion{"ArchiveCallerLog.CommitDeletion", kEndOfRunLine};
+constexpr StatementSite kCommitMove{"ArchiveCallerLog.CommitMove", kEndOfRunLine};
 
 bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
   return before.Identity == now.Identity && before.Size == now.Size &&

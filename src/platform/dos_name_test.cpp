@@ -26,5 +26,24 @@ TEST(CanonicalParent, IsTheDirectoryAbove) {
   EXPECT_EQ(CanonicalParent("C:\\"), "C:\\");
 }
 
+TEST(IsDosName, RefusesWhatADirectoryCannotHold) {
+  EXPECT_TRUE(IsDosName("CALLBACK.LOG"));
+  EXPECT_TRUE(IsDosName("\x9a\xff"));
+  EXPECT_FALSE(IsDosName("*.LOG"));
+  EXPECT_FALSE(IsDosName("A?.LOG"));
+  EXPECT_FALSE(IsDosName(std::string_view("A\0B", 3)));
+  EXPECT_FALSE(IsDosName("FOO."));
+}
+
+// The name check's eleven characters, and control codes; spaces and codes 128 to 255 are names'.
+TEST(IsRefusedInDosName, TheElevenAndControlCodes) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    const bool refused =
+        code < 32 || std::string_view("\"+,:;<=>[]|").find(c) != std::string_view::npos;
+    EXPECT_EQ(IsRefusedInDosName(c), refused) << code;
+  }
+}
+
 }  // namespace
 }  // namespace tolvarek

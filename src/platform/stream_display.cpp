@@ -1,14 +1,17 @@
 #include "platform/stream_display.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "platform/small_bytes.h"
 
 namespace tolvarek {
 
-StreamDisplay::StreamDisplay(int fd)
-    : output_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+StreamDisplay::StreamDisplay(OutputSink& sink)
+    : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 StreamDisplay::~StreamDisplay() {
   Flush();
@@ -49,7 +52,7 @@ void StreamDisplay::Flush() {
 void StreamDisplay::WriteThroughFullBuffer(std::string_view bytes) {
   WriteBuffer();
   if (bytes.size() >= kBufferSize) {
-    output_.Write(bytes);
+    sink_.Write(bytes);
     return;
   }
   std::memcpy(buffer_.get(), bytes.data(), bytes.size());
@@ -69,18 +72,29 @@ void StreamDisplay::WriteWaitingRepeats() {
   WriteBuffer();
   const std::size_t perBuffer = kBufferSize / size;
   if (perBuffer == 0) {
-    output_.WriteRepeated(repeated_, times);
+    WriteCopies(repeated_, times);
     return;
   }
   for (std::size_t copy = 0; copy < perBuffer; ++copy) {
     std::memcpy(buffer_.get() + copy * size, repeated_.data(), size);
   }
-  output_.WriteRepeated(std::string_view(buffer_.get(), perBuffer * size), times / perBuffer);
+  WriteCopies(std::string_view(buffer_.get(), perBuffer * size), times / perBuffer);
   used_ = static_cast<std::size_t>(times % perBuffer) * size;
 }
 
+void StreamDisplay::WriteCopies(std::string_view bytes, std::uint64_t times) {
+  std::array<std::string_view, kCopiesAtATime> copies;
+  copies.fill(bytes);
+  while (times > 0) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(times, copies.size()));
+    sink_.WritePieces(std::span(copies).first(count));
+    times -= count;
+  }
+}
+
 void StreamDisplay::WriteBuffer() {
-  output_.Write(std::string_view(buffer_.get(), used_));
+  if (used_ == 0) return;
+  sink_.Write(std::string_view(buffer_.get(), used_));
   used_ = 0;
 }
 

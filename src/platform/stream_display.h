@@ -7,20 +7,23 @@
 #include <string_view>
 
 #include "platform/display.h"
-#include "platform/posix/posix_output.h"
+#include "platform/output_sink.h"
 
 namespace tolvarek {
 
 // The console when standard output is redirected: the console text as a byte stream, exactly
 // as printed, with CR LF line ends. A long caller log prints a great deal of progress text, so
-// text is gathered in a large buffer and handed to the host in big blocks, and the same text
+// text is gathered in a large buffer and handed to the sink in big blocks, and the same text
 // repeated is held as the text and a count until something else comes, then handed over as
-// copies of one buffer.
+// many copies of one buffer at a time.
 class StreamDisplay : public Display {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  explicit StreamDisplay(int fd);
+  // Copies of the buffer handed to the sink in one call.
+  static constexpr std::size_t kCopiesAtATime = 1024;
+
+  explicit StreamDisplay(OutputSink& sink);
   ~StreamDisplay() override;
   StreamDisplay(const StreamDisplay&) = delete;
   StreamDisplay& operator=(const StreamDisplay&) = delete;
@@ -35,9 +38,11 @@ class StreamDisplay : public Display {
  private:
   void WriteThroughFullBuffer(std::string_view bytes);
   void WriteWaitingRepeats();
+  // The bytes `times` over, kCopiesAtATime copies of them to a call of the sink.
+  void WriteCopies(std::string_view bytes, std::uint64_t times);
   void WriteBuffer();
 
-  PosixOutput output_;
+  OutputSink& sink_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   // Text repeated, waiting to go after what the buffer holds.

@@ -1,64 +1,38 @@
 #include "platform/stream_display.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/recording_sink.h"
 
 namespace tolvarek {
 namespace {
 
-// A scratch file standing in for redirected standard output.
-class RedirectedOutput {
- public:
-  RedirectedOutput() : file_(std::tmpfile()) {}
-  ~RedirectedOutput() { std::fclose(file_); }
-  RedirectedOutput(const RedirectedOutput&) = delete;
-  RedirectedOutput& operator=(const RedirectedOutput&) = delete;
-
-  int Fd() const { return ::fileno(file_); }
-  std::string Contents() const {
-    std::string bytes;
-    char block[65536];
-    for (ssize_t got;
-         (got = ::pread(Fd(), block, sizeof block, static_cast<off_t>(bytes.size()))) > 0;) {
-      bytes.append(block, static_cast<std::size_t>(got));
-    }
-    return bytes;
-  }
-
- private:
-  std::FILE* file_;
-};
-
 TEST(StreamDisplay, WritesConsoleTextAsItsBytes) {
-  RedirectedOutput out;
+  RecordingSink out;
   std::string every;
   for (int code = 0; code < 256; ++code) every.push_back(static_cast<char>(code));
   {
-    StreamDisplay display(out.Fd());
+    StreamDisplay display(out);
     EXPECT_TRUE(display.IsStream());
     display.WriteText(every);
     display.ShowScreen(ScreenImage{});
     display.WriteLineEnd();
     display.Flush();
-    EXPECT_EQ(out.Contents(), every + "\r\n");
+    EXPECT_EQ(out.Output(), every + "\r\n");
     display.WriteText("CALLERS.LOG");
   }
-  EXPECT_EQ(out.Contents(), every + "\r\nCALLERS.LOG");
+  EXPECT_EQ(out.Output(), every + "\r\nCALLERS.LOG");
 }
 
 TEST(StreamDisplay, KeepsTheOrderOfTextAcrossManyBuffers) {
-  RedirectedOutput out;
+  RecordingSink out;
   std::string expected;
   {
-    StreamDisplay display(out.Fd());
+    StreamDisplay display(out);
     for (std::size_t length : {1u, 65535u, 2u, 70000u, 65536u, 13u, 200000u, 7u}) {
       const std::string piece(length, static_cast<char>('a' + expected.size() % 26));
       display.WriteText(piece);
@@ -66,7 +40,7 @@ TEST(StreamDisplay, KeepsTheOrderOfTextAcrossManyBuffers) {
       expected += piece + "\r\n";
     }
   }
-  EXPECT_EQ(out.Contents(), expected);
+  EXPECT_EQ(out.Output(), expected);
 }
 
 // Text repeated comes out as the same text written that many times, in its place among other
@@ -89,10 +63,10 @@ TEST(StreamDisplay, RepeatedTextIsTheTextThatManyTimes) {
       {{&rows, 0, true}, {&rows, 7, true}, {&rows, 2, false}, {&rows, 7, true}},
   };
   for (std::size_t c = 0; c < cases.size(); ++c) {
-    RedirectedOutput out;
+    RecordingSink out;
     std::string expected;
     {
-      StreamDisplay display(out.Fd());
+      StreamDisplay display(out);
       display.WriteText("Please wait ...");
       for (const Piece& piece : cases[c]) {
         if (piece.repeated) display.WriteRepeated(*piece.text, piece.times);
@@ -103,53 +77,8 @@ TEST(StreamDisplay, RepeatedTextIsTheTextThatManyTimes) {
       }
       display.WriteLineEnd();
     }
-    EXPECT_EQ(out.Contents(), "Please wait ..." + expected + "\r\n") << "case " << c;
+    EXPECT_EQ(out.Output(), "Please wait ..." + expected + "\r\n") << "case " << c;
   }
-}
-
-// A reader that falls behind a non-blocking pipe takes the copies a part at a time; none is lost
-// or doubled, wherever a part ends.
-TEST(StreamDisplay, RepeatedTextReachesASlowReaderWhole) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ASSERT_EQ(::fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
-  const std::string rows = "banner\r\n\r\nWorking: \r\n";
-  constexpr std::uint64_t kTimes = 300'000;
-  std::string received;
-  std::thread reader([&] {
-    char block[977];
-    for (ssize_t got; (got = ::read(ends[0], block, sizeof block)) > 0;) {
-      received.append(block, static_cast<std::size_t>(got));
-    }
-  });
-  {
-    StreamDisplay display(ends[1]);
-    display.WriteRepeated(rows, kTimes);
-    display.WriteText("end");
-  }
-  ::close(ends[1]);
-  reader.join();
-  ::close(ends[0]);
-  std::string expected;
-  for (std::uint64_t i = 0; i < kTimes; ++i) expected += rows;
-  EXPECT_TRUE(received == expected + "end")
-      << received.size() << " bytes of " << expected.size() + 3;
-}
-
-TEST(StreamDisplay, OutputThatIsGoneIsDroppedQuietly) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ::close(ends[0]);
-  const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  for (int fd : {ends[1], -1}) {
-    StreamDisplay display(fd);
-    display.WriteText(std::string(100000, 'x'));
-    display.WriteLineEnd();
-    display.Flush();
-    display.WriteText("more");
-  }
-  std::signal(SIGPIPE, previous);
-  ::close(ends[1]);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "platform/terminal_display.h"
 
-#include <sys/ioctl.h>
-
 #include "platform/cp437.h"
 #include "platform/terminal_frame.h"
 
 namespace tolvarek {
 
-TerminalDisplay::TerminalDisplay(int fd)
-    : fd_(fd), output_(fd), drawer_([this] { DrawWhenDue(); }) {}
+TerminalDisplay::TerminalDisplay(TerminalSink& sink)
+    : sink_(sink), drawer_([this] { DrawWhenDue(); }) {}
 
 TerminalDisplay::~TerminalDisplay() {
   {
@@ -22,12 +20,12 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::WriteText(std::string_view cp437) {
   const std::lock_guard draw(drawMutex_);
-  output_.Write(Cp437ToUtf8(cp437));
+  sink_.Write(Cp437ToUtf8(cp437));
 }
 
 void TerminalDisplay::WriteLineEnd() {
   const std::lock_guard draw(drawMutex_);
-  output_.Write("\r\n");
+  sink_.Write("\r\n");
 }
 
 void TerminalDisplay::ShowScreen(const ScreenImage& screen) {
@@ -49,12 +47,6 @@ void TerminalDisplay::ShowScreen(const ScreenImage& screen) {
 void TerminalDisplay::Flush() {
   const std::lock_guard draw(drawMutex_);
   DrawWaitingScreen();
-}
-
-TerminalDisplay::TerminalSize TerminalDisplay::QuerySize() const {
-  winsize size{};
-  if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
-  return {size.ws_row, size.ws_col};
 }
 
 void TerminalDisplay::DrawWhenDue() {
@@ -86,9 +78,9 @@ void TerminalDisplay::DrawWaitingScreen() {
     lastDraw_ = std::chrono::steady_clock::now();
   }
   // A terminal whose size changed shows something unknown: it gets the whole screen again.
-  const TerminalSize size = QuerySize();
+  const WindowSize size = sink_.Window();
   const bool redrawAll = !drawnOnce_ || size != shownSize_;
-  output_.Write(BuildFrame(shown_, next, size.Rows, size.Columns, redrawAll));
+  sink_.Write(BuildFrame(shown_, next, size.Rows, size.Columns, redrawAll));
   shown_ = next;
   shownSize_ = size;
   drawnOnce_ = true;

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/display.h"
-#include "platform/posix/posix_output.h"
+#include "platform/output_sink.h"
 
 namespace tolvarek {
 
@@ -21,7 +21,7 @@ class TerminalDisplay : public Display {
  public:
   static constexpr std::chrono::milliseconds kFrameInterval{16};
 
-  explicit TerminalDisplay(int fd);
+  explicit TerminalDisplay(TerminalSink& sink);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -34,24 +34,15 @@ class TerminalDisplay : public Display {
   void Flush() override;
 
  private:
-  struct TerminalSize {
-    int Rows = kScreenRows;
-    int Columns = kScreenColumns;
-    bool operator==(const TerminalSize&) const = default;
-  };
-
-  TerminalSize QuerySize() const;
   void DrawWhenDue();
   // The caller holds drawMutex_.
   void DrawWaitingScreen();
 
-  const int fd_;
-
   // One drawing at a time; guards what the terminal shows and everything written to it.
   std::mutex drawMutex_;
-  PosixOutput output_;
+  TerminalSink& sink_;
   ScreenImage shown_;
-  TerminalSize shownSize_;
+  WindowSize shownSize_;
   bool drawnOnce_ = false;
 
   // Guards the screen waiting to be drawn and the drawing thread's orders.

@@ -1,8 +1,6 @@
 #include "platform/terminal_display.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,10 +8,9 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "support/pseudo_terminal.h"
-#include "support/screen_text.h"
-
 #include "support/emulated_terminal.h"
+#include "support/recording_sink.h"
+#include "support/screen_text.h"
 
 namespace tolvarek {
 namespace {
@@ -38,52 +35,23 @@ ScreenImage SampleScreen() {
   return screen;
 }
 
-// A pipe standing in for standard output: the display's bytes, exactly.
-class OutputPipe {
- public:
-  OutputPipe() {
-    int ends[2];
-    EXPECT_EQ(::pipe(ends), 0);
-    reading_ = ends[0];
-    writing_ = ends[1];
-    ::fcntl(reading_, F_SETFL, O_NONBLOCK);
-  }
-  ~OutputPipe() {
-    ::close(reading_);
-    ::close(writing_);
-  }
-  int WritingEnd() const { return writing_; }
-  std::string Drain() const {
-    std::string bytes;
-    char block[4096];
-    for (ssize_t got; (got = ::read(reading_, block, sizeof block)) > 0;) {
-      bytes.append(block, static_cast<std::size_t>(got));
-    }
-    return bytes;
-  }
-
- private:
-  int reading_ = -1;
-  int writing_ = -1;
-};
-
 TEST(TerminalDisplay, TextBeforeTheFirstScreenFlowsAsGlyphs) {
-  OutputPipe out;
-  TerminalDisplay display(out.WritingEnd());
+  RecordingSink out;
+  TerminalDisplay display(out);
   EXPECT_FALSE(display.IsStream());
   display.WriteText("** ERROR \xc4 \x1b\x01\x84");
   display.WriteLineEnd();
   display.Flush();
-  EXPECT_EQ(out.Drain(), "** ERROR \u2500 \u2190\u263a\u00e4\r\n");
+  EXPECT_EQ(out.TakeOutput(), "** ERROR \u2500 \u2190\u263a\u00e4\r\n");
 }
 
 TEST(TerminalDisplay, NextScreenRewritesOnlyTheRowThatChanged) {
-  OutputPipe out;
-  TerminalDisplay display(out.WritingEnd());
+  RecordingSink out;
+  TerminalDisplay display(out);
   ScreenImage screen = SampleScreen();
   display.ShowScreen(screen);
   display.Flush();
-  const std::string first = out.Drain();
+  const std::string first = out.TakeOutput();
   EXPECT_NE(first.find("\x1b[25;1H" + Cp437ToUtf8(RowText(screen, 25))), std::string::npos);
 
   PutRow(screen, 3, "\xc9\xcd\xcd\xbb Reading line 1433 of 5000 \xdb\xdb\xdb\xb0\xb0");
@@ -91,31 +59,30 @@ TEST(TerminalDisplay, NextScreenRewritesOnlyTheRowThatChanged) {
   screen.CursorColumn = 1;
   display.ShowScreen(screen);
   display.Flush();
-  EXPECT_EQ(out.Drain(), "\x1b[3;1H" + Cp437ToUtf8(RowText(screen, 3)) + "\x1b[4;1H");
+  EXPECT_EQ(out.TakeOutput(), "\x1b[3;1H" + Cp437ToUtf8(RowText(screen, 3)) + "\x1b[4;1H");
 }
 
 TEST(TerminalDisplay, LastScreenOfABurstIsDrawnWithoutAFlush) {
-  PseudoTerminal terminal(25, 80);
-  TerminalRecorder recorder(terminal);
-  TerminalDisplay display(terminal.TerminalSide());
+  RecordingSink terminal;
+  TerminalDisplay display(terminal);
   ScreenImage screen = SampleScreen();
   for (int line = 1; line <= 300; ++line) {
     PutRow(screen, 2, "Line " + std::to_string(line) + " read");
     display.ShowScreen(screen);
   }
-  EXPECT_TRUE(recorder.AwaitOutput("Line 300 read"));
+  EXPECT_TRUE(terminal.AwaitOutput("Line 300 read"));
 }
 
 TEST(TerminalDisplay, ScreenWaitingAtTheEndIsDrawn) {
-  OutputPipe out;
+  RecordingSink out;
   {
-    TerminalDisplay display(out.WritingEnd());
+    TerminalDisplay display(out);
     ScreenImage screen = SampleScreen();
     display.ShowScreen(screen);
     PutRow(screen, 2, "Saving - C:\\BBS\\BULLET1.CLR");
     display.ShowScreen(screen);
   }
-  EXPECT_NE(out.Drain().find("Saving - C:\\BBS\\BULLET1.CLR"), std::string::npos);
+  EXPECT_NE(out.TakeOutput().find("Saving - C:\\BBS\\BULLET1.CLR"), std::string::npos);
 }
 
 #ifdef TOLVAREK_HAVE_LIBVTERM
@@ -139,22 +106,21 @@ TEST(TerminalDisplayInEmulator, ShowsTheConsoleScreenAndItsChanges) {
 #ifndef TOLVAREK_HAVE_LIBVTERM
   GTEST_SKIP() << "install libvterm-dev";
 #else
-  PseudoTerminal terminal(25, 80);
-  TerminalRecorder recorder(terminal);
+  RecordingSink terminal({25, 80});
   EmulatedTerminal emulator(25, 80);
-  TerminalDisplay display(terminal.TerminalSide());
+  TerminalDisplay display(terminal);
 
   display.WriteText("C:\\BBS>tolvarek \xc4\xc4");
   display.WriteLineEnd();
   display.Flush();
-  emulator.Feed(recorder.TakeOutput());
+  emulator.Feed(terminal.TakeOutput());
   EXPECT_EQ(emulator.Row(1), "C:\\BBS>tolvarek \u2500\u2500" + std::string(62, ' '));
   EXPECT_EQ(emulator.Cursor(), std::make_pair(2, 1));
 
   ScreenImage screen = SampleScreen();
   display.ShowScreen(screen);
   display.Flush();
-  emulator.Feed(recorder.TakeOutput());
+  emulator.Feed(terminal.TakeOutput());
   ExpectShows(emulator, screen, 25, 80);
 
   PutRow(screen, 12, "Callers       \xb3 1432");
@@ -163,7 +129,7 @@ TEST(TerminalDisplayInEmulator, ShowsTheConsoleScreenAndItsChanges) {
   screen.CursorColumn = 5;
   display.ShowScreen(screen);
   display.Flush();
-  emulator.Feed(recorder.TakeOutput());
+  emulator.Feed(terminal.TakeOutput());
   ExpectShows(emulator, screen, 25, 80);
 #endif
 }
@@ -172,14 +138,13 @@ TEST(TerminalDisplayInEmulator, SmallTerminalShowsWhatFitsWithoutScrolling) {
 #ifndef TOLVAREK_HAVE_LIBVTERM
   GTEST_SKIP() << "install libvterm-dev";
 #else
-  PseudoTerminal terminal(20, 60);
-  TerminalRecorder recorder(terminal);
+  RecordingSink terminal({20, 60});
   EmulatedTerminal emulator(20, 60);
-  TerminalDisplay display(terminal.TerminalSide());
+  TerminalDisplay display(terminal);
   const ScreenImage screen = SampleScreen();
   display.ShowScreen(screen);
   display.Flush();
-  emulator.Feed(recorder.TakeOutput());
+  emulator.Feed(terminal.TakeOutput());
   ExpectShows(emulator, screen, 20, 60);
 #endif
 }

@@ -3,20 +3,22 @@
 #include <array>
 #include <span>
 
+#include "textio/buffered_lines.h"
 #include "textio/error_number.h"
 
 namespace tolvarek {
 
 namespace {
 
-constexpr CallerLogTally::PassSites kCountSites{{"CountLogLines.Open", 0},
-                                                {"CountLogLines.AtEnd", 0},
-                                                {"CountLogLines.ReadLine", 0},
-                                                {"CountLogLines.Close", 0}};
-constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", 0},
-                                                {"TallyCallerLog.AtEnd", 0},
-                                                {"TallyCallerLog.ReadLine", 0},
-                                                {"TallyCallerLog.Close", 0}};
+// The two passes belong to the main sequence, before the program's line label.
+constexpr CallerLogTally::PassSites kCountSites{{"CountLogLines.Open", kNoLineLabel},
+                                                {"CountLogLines.AtEnd", kNoLineLabel},
+                                                {"CountLogLines.ReadLine", kNoLineLabel},
+                                                {"CountLogLines.Close", kNoLineLabel}};
+constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineLabel},
+                                                {"TallyCallerLog.AtEnd", kNoLineLabel},
+                                                {"TallyCallerLog.ReadLine", kNoLineLabel},
+                                                {"TallyCallerLog.Close", kNoLineLabel}};
 constexpr std::int64_t kBlocksPerLog = 10;
 // Lines taken from the buffer in one go: a few pieces of its map.
 constexpr std::size_t kLinesAtATime = 32;
@@ -62,7 +64,7 @@ void CallerLogTally::CountLogLines(std::string_view logPath) {
   ReadLines(
       log, kCountSites, [&](std::string_view) { ++lineCount_; },
       [&](FileNumber open) {
-        lineCount_ += static_cast<std::int64_t>(files_.SkipBufferedLines(open));
+        lineCount_ += static_cast<std::int64_t>(files_.BufferedLinesOf(open).TakeAll().Count);
       });
   CloseLog(log, kCountSites);
 }
@@ -77,8 +79,9 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
   const FileNumber log = OpenLog(logPath, kTallySites);
   const std::optional<DosFileFacts> opened = FactsOfLog(log);
   ReadLines(log, kTallySites, tallyLine, [&](FileNumber open) {
+    BufferedLines buffered = files_.BufferedLinesOf(open);
     std::array<std::string_view, kLinesAtATime> lines;
-    while (const std::size_t count = files_.TakeBufferedLines(open, lines)) {
+    while (const std::size_t count = buffered.Take(lines)) {
       ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
       classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
     }

@@ -25,7 +25,6 @@ class CallerLogTally {
   void TallyCallerLog(std::string_view logPath, CallTally& tally);
 
   std::int64_t LineCount() const { return lineCount_; }
-  std::int64_t ProgressStep() const { return progressStep_; }
   // The log's facts as the second pass opened it, when that pass found that copying it line by
   // line gives its bytes as they stand; nothing otherwise. While the log is unchanged since, the
   // archive may take it as it is.

@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "textio/console.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -12,7 +13,7 @@ namespace tolvarek {
 namespace {
 
 constexpr std::chrono::milliseconds kPauseBeforeLastKey{300};
-constexpr StatementSite kEndOfRun{"EndProgram", 441};
+constexpr StatementSite kEndOfRun{"EndProgram", kEndOfRunLine};
 
 // "SSSS:OOOO": the statement's address as a segment and an offset.
 std::string AddressText(const StatementSite& site) {
@@ -41,7 +42,7 @@ void ErrorTrap::Run(const StatementSite& site, UnitRef unit) {
 }
 
 void ErrorTrap::ErrorTrapFor(int number, const StatementSite& site) {
-  if (handling_) ReportUntrappedError(number, site);
+  if (handling_) EndProgram(ReportUntrappedError(number, site));
   handling_ = true;
   switch (static_cast<ErrorNumber>(number)) {
     case ErrorNumber::BadFileName:
@@ -53,11 +54,11 @@ void ErrorTrap::ErrorTrapFor(int number, const StatementSite& site) {
       return;
     case ErrorNumber::FileNotFound:
     case ErrorNumber::PathNotFound:
-      if (state_.LogPhase == 1) {
+      if (logPhase_) {
         PrintMessage("");
-        state_.Print.ToConsole()
+        printer_.ToConsole()
             .PrintText("ERROR **  CALLERS.LOG missing in path ", Separator::Join)
-            .PrintText(state_.Config.WorkDir, Separator::EndOfStatement);
+            .PrintText(workDir_, Separator::EndOfStatement);
         PrintMessage("Please check with INSTALL or your Wendmore Work Directory.");
       } else {
         PrintMessage("** ERROR - File or path not found.");
@@ -65,16 +66,16 @@ void ErrorTrap::ErrorTrapFor(int number, const StatementSite& site) {
       }
       EndProgram(number);
     default:
-      ReportUntrappedError(number, site);
+      EndProgram(ReportUntrappedError(number, site));
   }
 }
 
 void ErrorTrap::AskRetryOrQuit() {
   PrintMessage("** ERROR - Disk drive not ready");
   PrintMessage("Press C to continue, Q to quit: ");
-  state_.Screen.Flush();
+  printer_.TheConsole().Flush();
   for (;;) {
-    const std::optional<char> key = state_.Machine.Keys.ReadKey();
+    const std::optional<char> key = keys_.ReadKey();
     if (!key) EndProgram(static_cast<int>(ErrorNumber::DiskNotReady));
     const char answer = UpperCaseByte(*key);
     if (answer == 'C') return;
@@ -83,45 +84,42 @@ void ErrorTrap::AskRetryOrQuit() {
 }
 
 void ErrorTrap::PrintMessage(std::string_view text) {
-  state_.Print.ToConsole().PrintText(text, Separator::EndOfStatement);
+  printer_.ToConsole().PrintText(text, Separator::EndOfStatement);
 }
 
-void ErrorTrap::ReportUntrappedError(int number, const StatementSite& site) {
-  Console& console = state_.Screen;
-  console.ReportLineEnd();
-  console.WriteReportText(ErrorText(number));
-  console.WriteReportText(" in line " + std::to_string(site.Line) +
-                          " of module TOLVAREK at address " + AddressText(site));
-  console.ReportLineEnd();
+int ErrorTrap::ReportUntrappedError(int number, const StatementSite& site) {
+  // The report goes to the console at its cursor as it stands, with none of a print statement's
+  // fitting of text to the row.
+  Console& console = printer_.TheConsole();
+  console.LineEnd();
+  console.PutText(ErrorText(number));
+  console.PutText(" in line " + std::to_string(site.Line) + " of module TOLVAREK at address " +
+                  AddressText(site));
+  console.LineEnd();
   try {
-    state_.Files.CloseAll();
+    files_.CloseAll();
   } catch (const ErrorCondition&) {
     // Every file is released all the same; there is no one left to tell.
   }
-  Keyboard& keys = state_.Machine.Keys;
-  if (!keys.IsRedirected() && !console.IsStream()) {
-    console.ReportLineEnd();
-    console.WriteReportText("Hit any key to return to system");
+  if (!keys_.IsRedirected() && !console.IsStream()) {
+    console.LineEnd();
+    console.PutText("Hit any key to return to system");
     console.Flush();
     std::this_thread::sleep_for(kPauseBeforeLastKey);
-    keys.DiscardTypeAhead();
-    keys.ReadKey();
-    console.ReportLineEnd();
+    keys_.DiscardTypeAhead();
+    keys_.ReadKey();
+    console.LineEnd();
   }
-  EndProgram(number);
+  return number;
 }
 
 int ErrorTrap::CloseEverything(int status) {
   try {
-    state_.Files.CloseAll();
+    files_.CloseAll();
   } catch (const ErrorCondition& error) {
-    try {
-      ReportUntrappedError(error.Code(), kEndOfRun);
-    } catch (const ProgramEnd& end) {
-      status = end.Status;
-    }
+    status = ReportUntrappedError(error.Code(), kEndOfRun);
   }
-  state_.Screen.Flush();
+  printer_.TheConsole().Flush();
   return status;
 }
 

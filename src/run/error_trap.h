@@ -1,7 +1,11 @@
 #pragma once
 
-#include "run/run_state.h"
+#include <string>
+
+#include "platform/keyboard.h"
 #include "textio/error_number.h"
+#include "textio/file_table.h"
+#include "textio/printer.h"
 #include "textio/retry_unit.h"
 
 namespace tolvarek {
@@ -20,7 +24,12 @@ struct ProgramEnd {
 // failed unit or quit; every other failure ends the run with the standard error report.
 class ErrorTrap : public StatementRunner {
  public:
-  explicit ErrorTrap(RunState& state) : state_(state) {}
+  // The trap prints to the console, closes the files for its standard report and waits for keys;
+  // its not-found message depends on whether the caller log is being read or archived, and names
+  // the work directory.
+  ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, const bool& logPhase,
+            const std::string& workDir)
+      : printer_(printer), files_(files), keys_(keys), logPhase_(logPhase), workDir_(workDir) {}
 
   void InstallErrorTrap() { installed_ = true; }
   void Run(const StatementSite& site, UnitRef unit) override;
@@ -30,8 +39,8 @@ class ErrorTrap : public StatementRunner {
   int CloseEverything(int status);
 
   // The report for a failure the trap does not handle: the error text, where it happened, and
-  // (on a terminal) a wait for one key. Does not return.
-  [[noreturn]] void ReportUntrappedError(int number, const StatementSite& site);
+  // (on a terminal) a wait for one key. Returns the status the run ends with.
+  int ReportUntrappedError(int number, const StatementSite& site);
 
  private:
   // Returns only when the sysop chose to run the failed unit again.
@@ -39,7 +48,11 @@ class ErrorTrap : public StatementRunner {
   void AskRetryOrQuit();
   void PrintMessage(std::string_view text);
 
-  RunState& state_;
+  Printer& printer_;
+  FileTable& files_;
+  Keyboard& keys_;
+  const bool& logPhase_;
+  const std::string& workDir_;
   bool installed_ = false;
   bool handling_ = false;
 };

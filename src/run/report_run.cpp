@@ -1,6 +1,7 @@
 #include "run/report_run.h"
 
 #include <memory>
+#include <optional>
 
 #include "files/caller_log_archive.h"
 #include "files/colour_bulletin.h"
@@ -8,6 +9,7 @@
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
 #include "run/replaced_file.h"
+#include "run/run_state.h"
 #include "run/screens.h"
 #include "run/stored_date.h"
 #include "textio/text.h"
@@ -16,20 +18,33 @@ namespace tolvarek {
 
 namespace {
 
-constexpr StatementSite kRun{"TOLVAREK", 0};
-constexpr StatementSite kFormLogPath{"FormLogPath", 0};
-constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", 0};
-constexpr ReplacementSites kColourBulletinSites{{"OpenColourBulletin", 0},
-                                                {"CommitColourBulletin", 0},
-                                                {"CloseColourBulletin", 0},
-                                                {"ReplaceColourBulletin", 0}};
-constexpr ReplacementSites kPlainBulletinSites{{"OpenPlainBulletin", 0},
-                                               {"CommitPlainBulletin", 0},
-                                               {"ClosePlainBulletin", 0},
-                                               {"ReplacePlainBulletin", 0}};
+// The main sequence: before the program's line label.
+constexpr StatementSite kRun{"TOLVAREK", kNoLineLabel};
+constexpr StatementSite kFormLogPath{"FormLogPath", kNoLineLabel};
+constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", kNoLineLabel};
+constexpr ReplacementSites kColourBulletinSites{{"OpenColourBulletin", kNoLineLabel},
+                                                {"CommitColourBulletin", kNoLineLabel},
+                                                {"CloseColourBulletin", kNoLineLabel},
+                                                {"ReplaceColourBulletin", kNoLineLabel}};
+constexpr ReplacementSites kPlainBulletinSites{{"OpenPlainBulletin", kNoLineLabel},
+                                               {"CommitPlainBulletin", kNoLineLabel},
+                                               {"ClosePlainBulletin", kNoLineLabel},
+                                               {"ReplacePlainBulletin", kNoLineLabel}};
 
 constexpr std::size_t kRuleLength = 79;
 constexpr char kRuleCharacter = '\xc4';
+
+// LogPhase set for the length of a step that reads or archives the caller log.
+class LogPhaseScope {
+ public:
+  explicit LogPhaseScope(bool& logPhase) : logPhase_(logPhase) { logPhase_ = true; }
+  ~LogPhaseScope() { logPhase_ = false; }
+  LogPhaseScope(const LogPhaseScope&) = delete;
+  LogPhaseScope& operator=(const LogPhaseScope&) = delete;
+
+ private:
+  bool& logPhase_;
+};
 
 using BulletinWriter = void (*)(Printer&, StatementRunner&, FileNumber, const BulletinContent&);
 
@@ -54,11 +69,14 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   state.Files.ProtectFromOutput(state.LogPath);
   ShowStartScreen(state.Print, state.LogPath);
 
-  auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap);
-  state.LogPhase = 1;
-  tally->CountLogLines(state.LogPath);
-  tally->TallyCallerLog(state.LogPath, state.Tally);
-  state.LogPhase = 0;
+  std::optional<DosFileFacts> logAsItStands;
+  {
+    const LogPhaseScope logPhase(state.LogPhase);
+    auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap);
+    tally->CountLogLines(state.LogPath);
+    tally->TallyCallerLog(state.LogPath, state.Tally);
+    logAsItStands = tally->LogAsItStands();
+  }
   const bool leaveLogInPlace = state.Config.LogHandling == kLeaveLogInPlace;
   if (leaveLogInPlace) ReadStoredDate(state.Files, trap, state.Tally.FromDate);
   ShowSummaryScreen(state.Print, state.Tally);
@@ -74,10 +92,11 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
   if (!leaveLogInPlace) {
     AnnounceMove(state.Print);
-    state.LogPhase = 1;
-    ArchiveCallerLog(state.Files, state.Print, trap, state.Config.WorkDir, state.LogPath,
-                     tally->LogAsItStands(), state.ArchivePath);
-    state.LogPhase = 0;
+    {
+      const LogPhaseScope logPhase(state.LogPhase);
+      ArchiveCallerLog(state.Files, state.Print, trap, state.Config.WorkDir, state.LogPath,
+                       logAsItStands, state.ArchivePath);
+    }
     AnnounceMoveDone(state.Print);
   }
   WriteStoredDate(state.Files, state.Print, trap, state.Machine.Clock);
@@ -88,18 +107,15 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
 int RunReport(const Platform& platform) {
   auto state = std::make_unique<RunState>(platform);
-  ErrorTrap trap(*state);
+  ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->LogPhase,
+                 state->Config.WorkDir);
   int status = 0;
   try {
     RunSteps(*state, trap);
   } catch (const ProgramEnd& end) {
     status = end.Status;
   } catch (const ErrorCondition& error) {
-    try {
-      trap.ReportUntrappedError(error.Code(), kRun);
-    } catch (const ProgramEnd& end) {
-      status = end.Status;
-    }
+    status = trap.ReportUntrappedError(error.Code(), kRun);
   }
   return trap.CloseEverything(status);
 }

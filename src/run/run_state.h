@@ -30,8 +30,8 @@ struct RunState {
   std::string ColourBulletinPath;
   std::string PlainBulletinPath;
   std::string ArchivePath;
-  // 1 while the caller log is read or archived: a missing file then means a missing log.
-  int LogPhase = 0;
+  // Set while the caller log is read or archived: a missing file then means a missing log.
+  bool LogPhase = false;
 };
 
 }  // namespace tolvarek

@@ -3,9 +3,9 @@
 namespace tolvarek {
 
 namespace {
-constexpr StatementSite kOpenSettings{"ReadSettings.Open", 441};
-constexpr StatementSite kReadFields{"ReadSettings.Fields", 441};
-constexpr StatementSite kCloseSettings{"ReadSettings.Close", 441};
+constexpr StatementSite kOpenSettings{"ReadSettings.Open", kEndOfRunLine};
+constexpr StatementSite kReadFields{"ReadSettings.Fields", kEndOfRunLine};
+constexpr StatementSite kCloseSettings{"ReadSettings.Close", kEndOfRunLine};
 }  // namespace
 
 void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings) {

@@ -7,14 +7,14 @@ namespace tolvarek {
 
 namespace {
 
-constexpr StatementSite kOpenStoredDate{"ReadStoredDate.Open", 441};
-constexpr StatementSite kReadStoredDate{"ReadStoredDate.Field", 441};
-constexpr StatementSite kCloseStoredDate{"ReadStoredDate.Close", 441};
-constexpr ReplacementSites kNewDateSites{{"WriteStoredDate.Open", 441},
-                                         {"WriteStoredDate.Commit", 441},
-                                         {"WriteStoredDate.Close", 441},
-                                         {"WriteStoredDate.Replace", 441}};
-constexpr StatementSite kPrintNewDate{"WriteStoredDate.Print", 441};
+constexpr StatementSite kOpenStoredDate{"ReadStoredDate.Open", kEndOfRunLine};
+constexpr StatementSite kReadStoredDate{"ReadStoredDate.Field", kEndOfRunLine};
+constexpr StatementSite kCloseStoredDate{"ReadStoredDate.Close", kEndOfRunLine};
+constexpr ReplacementSites kNewDateSites{{"WriteStoredDate.Open", kEndOfRunLine},
+                                         {"WriteStoredDate.Commit", kEndOfRunLine},
+                                         {"WriteStoredDate.Close", kEndOfRunLine},
+                                         {"WriteStoredDate.Replace", kEndOfRunLine}};
+constexpr StatementSite kPrintNewDate{"WriteStoredDate.Print", kEndOfRunLine};
 
 }  // namespace
 

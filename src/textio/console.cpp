@@ -109,14 +109,6 @@ void Console::PlaceCursor(int row, int column) {
   ShowChangedCells();
 }
 
-void Console::WriteReportText(std::string_view text) {
-  PutText(text);
-}
-
-void Console::ReportLineEnd() {
-  LineEnd();
-}
-
 void Console::Flush() {
   const bool cursorMoved = screen_.CursorRow != shownRow_ || screen_.CursorColumn != shownColumn_;
   if (mode_ == Mode::Screen && (cellsChanged_ || cursorMoved)) Show();

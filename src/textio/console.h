@@ -38,12 +38,6 @@ class Console {
   // Error 5 outside rows 1 to 25 and columns 1 to 80, the cursor staying where it was.
   void PlaceCursor(int row, int column);
 
-  // The standard error report goes straight to standard output at the cursor: text with no fit
-  // test, and a CR LF that is one line end on the screen and the bytes CR LF on a stream or in
-  // flowing output.
-  void WriteReportText(std::string_view text);
-  void ReportLineEnd();
-
   // Everything printed so far reaches the host (before a key wait, at exit).
   void Flush();
 

@@ -123,11 +123,11 @@ TEST_F(ScreenConsole, PlaceCursorRefusesPlacesOffTheScreen) {
   }
 }
 
-TEST_F(ScreenConsole, ReportLineEndIsOneLineEnd) {
+TEST_F(ScreenConsole, LineEndAfterAPlacedCursorIsOneRowDown) {
   console.PlaceCursor(5, 10);
-  console.ReportLineEnd();
-  console.WriteReportText("Overflow");
-  console.ReportLineEnd();
+  console.LineEnd();
+  console.PutText("Overflow");
+  console.LineEnd();
   EXPECT_EQ(Row(6), "Overflow");
   ExpectCursor(7, 1);
 }
@@ -173,7 +173,7 @@ TEST(StreamConsole, WritesBytesWithCrLfAndNeverBreaks) {
   console.PutText(std::string(100, 'a'));
   EXPECT_EQ(console.PrintColumn(), 100);
   console.LineEnd();
-  console.ReportLineEnd();
+  console.LineEnd();
   EXPECT_EQ(display.Output, std::string(100, 'a') + "\r\n\r\n");
   EXPECT_EQ(console.PrintColumn(), 0);
 }

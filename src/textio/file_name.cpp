@@ -2,18 +2,12 @@
 
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "textio/error_number.h"
-#include "textio/text.h"
 
 namespace tolvarek {
 
 namespace {
-
-constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|";
-constexpr std::size_t kNamePartLength = 8;
-constexpr std::size_t kExtensionLength = 3;
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 [[noreturn]] void BadFileName() { Raise(ErrorNumber::BadFileName); }
 
@@ -31,8 +25,7 @@ std::string ShapeComponent(std::string_view raw) {
   std::size_t extension = 0;
   bool inExtension = false;
   for (char c : raw) {
-    if (static_cast<unsigned char>(c) < 32 || kRefusedCharacters.find(c) != std::string_view::npos)
-      BadFileName();
+    if (IsRefusedInDosName(c)) BadFileName();
     if (c == '.') {
       if (inExtension) BadFileName();
       inExtension = true;
@@ -44,10 +37,10 @@ std::string ShapeComponent(std::string_view raw) {
       shaped.push_back('.');
     }
     if (inExtension) {
-      if (extension++ < kExtensionLength) shaped.push_back(UpperCaseByte(c));
+      if (extension++ < kExtensionLength) shaped.push_back(DosUpperCase(c));
     } else {
       ++namePart;
-      shaped.push_back(UpperCaseByte(c));
+      shaped.push_back(DosUpperCase(c));
     }
   }
   return shaped;
@@ -57,7 +50,7 @@ std::vector<Component> SplitPath(std::string_view path) {
   std::vector<Component> components;
   Component current;
   for (char c : path) {
-    if (IsSeparator(c)) {
+    if (IsDosSeparator(c)) {
       current.Separator = c;
       components.push_back(std::move(current));
       current = Component{};
@@ -69,7 +62,9 @@ std::vector<Component> SplitPath(std::string_view path) {
   return components;
 }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of(kDosWildcards) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -78,11 +73,11 @@ std::string CheckFileName(std::string_view name, Wildcards wildcards,
   char drive = fileSystem.CurrentDrive();
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    drive = UpperCaseByte(name[0]);
+    drive = DosUpperCase(name[0]);
     rest = name.substr(2);
   }
   std::string path;
-  if (rest.empty() || !IsSeparator(rest.front())) {
+  if (rest.empty() || !IsDosSeparator(rest.front())) {
     if (!fileSystem.DriveExists(drive)) Raise(ErrorNumber::DeviceUnavailable);
     path = fileSystem.CurrentDirectory(drive);
   }
@@ -117,7 +112,7 @@ std::string CheckFileName(std::string_view name, Wildcards wildcards,
 }
 
 std::string_view DirectoryPart(std::string_view fullName) {
-  const std::size_t last = fullName.find_last_of("\\/");
+  const std::size_t last = fullName.find_last_of(kDosSeparators);
   return last == std::string_view::npos ? fullName.substr(0, 2) : fullName.substr(0, last + 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
+#include "textio/buffered_lines.h"
 #include "textio/error_number.h"
 #include "textio/field_reader.h"
 #include "textio/file_error.h"
@@ -198,30 +199,17 @@ void FileTable::ReadLine(FileNumber number, std::string& line) {
   line.swap(lineScratch_);
 }
 
-std::size_t FileTable::TakeBufferedLines(FileNumber number, std::span<std::string_view> into) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  const PlainLines lines = PlainLinesAt(file.InBuffer(), into);
-  file.Advance(lines.Bytes);
-  return lines.Count;
-}
-
-std::size_t FileTable::SkipBufferedLines(FileNumber number) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  const PlainLines lines = PlainLinesAt(file.InBuffer());
-  file.Advance(lines.Bytes);
-  return lines.Count;
+BufferedLines FileTable::BufferedLinesOf(FileNumber number) {
+  return BufferedLines(FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile));
 }
 
 // A run of plain lines is its own print statements: each line's bytes and their CR LF.
 std::size_t FileTable::CopyBufferedLines(FileNumber from, FileNumber to) {
-  InputFile& input = FileIn<InputFile>(EntryFor(from), ErrorNumber::InputPastEndOfFile);
   OutputFile& output = FileIn<OutputFile>(EntryFor(to), ErrorNumber::BadFileMode);
-  const std::string_view bytes = input.InBuffer().substr(0, output.Room());
-  const PlainLines lines = PlainLinesAt(bytes);
+  const BufferedLines::Run lines = BufferedLinesOf(from).TakeAll(output.Room());
   if (lines.Count == 0) return 0;
-  output.AppendStatement(bytes.substr(0, lines.Bytes));
+  output.AppendStatement(lines.Bytes);
   output.SetPrintColumn(0);
-  input.Advance(lines.Bytes);
   return lines.Count;
 }
 

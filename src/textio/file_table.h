@@ -23,6 +23,7 @@ inline constexpr std::size_t kFileBlockSize = 64 * 1024;
 // taken from it may look past their end without leaving the buffer.
 inline constexpr std::size_t kReadAhead = 128;
 
+class BufferedLines;
 class InputFile;
 class OutputFile;
 
@@ -52,19 +53,12 @@ class FileTable : public OutputChannels {
   bool AtEndOfFile(FileNumber number);
   // One whole line, without its line end, into line (whose storage is reused).
   void ReadLine(FileNumber number, std::string& line);
-  // The next lines, up to into.size() of them, taken exactly as ReadLine would take them, as long
-  // as they are plain (ordinary bytes and a CR LF) and lie whole in what the file has buffered;
-  // how many. It reads no block, so it cannot fail: the hot loops over the caller log take most
-  // lines this way and make the rest, and every end-of-file test, statements of their own. The
-  // bytes stay valid until the file is read again, and at least kReadAhead readable bytes follow
-  // them.
-  std::size_t TakeBufferedLines(FileNumber number, std::span<std::string_view> into);
-  // Skips the plain lines that lie whole in what the file has buffered, exactly as ReadLine
-  // would read them, and says how many; cannot fail, like TakeBufferedLines.
-  std::size_t SkipBufferedLines(FileNumber number);
-  // Copies to an output file the plain lines that lie whole in an input file's buffer, exactly as
-  // ReadLine and a print statement of each line would, as many as the output buffer takes without
-  // writing a block; the number of lines. Touching no disk, it cannot fail.
+  // The lines of an input file that can be taken without a statement (see BufferedLines); error
+  // 62 for a file open for output.
+  BufferedLines BufferedLinesOf(FileNumber number);
+  // Copies an input file's BufferedLines to an output file, each as a print statement of the line
+  // writes it, as many as the output buffer takes without writing a block; how many. Touching no
+  // disk, it cannot fail.
   std::size_t CopyBufferedLines(FileNumber from, FileNumber to);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);

@@ -8,6 +8,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "support/raised_error.h"
 #include "support/recording_display.h"
+#include "textio/buffered_lines.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
@@ -184,7 +185,7 @@ TEST_F(LineReadTest, BufferedLinesAreTheLinesReadLineGives) {
       while (!files.AtEndOfFile(1)) {
         files.ReadLine(1, line);
         taken.push_back(line);
-        while (const std::size_t count = files.TakeBufferedLines(1, lines)) {
+        while (const std::size_t count = files.BufferedLinesOf(1).Take(lines)) {
           taken.insert(taken.end(), lines.begin(), lines.begin() + static_cast<long>(count));
         }
       }
@@ -196,7 +197,7 @@ TEST_F(LineReadTest, BufferedLinesAreTheLinesReadLineGives) {
     std::size_t counted = 0;
     while (!files.AtEndOfFile(1)) {
       files.ReadLine(1, line);
-      counted += 1 + files.SkipBufferedLines(1);
+      counted += 1 + files.BufferedLinesOf(1).TakeAll().Count;
     }
     EXPECT_EQ(counted, expected.size()) << variant;
     files.CloseFile(1);
@@ -208,10 +209,10 @@ TEST_F(LineReadTest, SkippingStopsBeforeALineBeyondTheTextLimit) {
   Open("one\r\ntwo\r\n" + tooLong + "\r\n" + std::string(200, 'y') + "\r\n");
   std::string line;
   files.ReadLine(1, line);
-  EXPECT_EQ(files.SkipBufferedLines(1), 1u);
+  EXPECT_EQ(files.BufferedLinesOf(1).TakeAll().Count, 1u);
   EXPECT_EQ(RaisedError([&] { files.ReadLine(1, line); }), 5);
   std::string_view lines[4];
-  EXPECT_EQ(files.TakeBufferedLines(1, lines), 0u);
+  EXPECT_EQ(files.BufferedLinesOf(1).Take(lines), 0u);
 }
 
 // The archive's copy: the lines as print statements, each plain run of them in one piece. The

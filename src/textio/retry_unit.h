@@ -6,12 +6,20 @@
 
 namespace tolvarek {
 
+// The line labels that the error report names. The board's program has one numbered line, 441:
+// the statement that stores the date at the end of the run. The subroutines it calls from
+// anywhere (the settings read, the stored date, the archive step) and its error trap stand after
+// that line, so 441 is the label in force in all of them and at the end of the run. The
+// statements of the main sequence before it stand under no label: line 0.
+inline constexpr int kEndOfRunLine = 441;
+inline constexpr int kNoLineLabel = 0;
+
 // A statement of the program that can fail: what the error report names when it fails. The line
 // is the program's line label in force there; the address is derived from the name, so it is the
 // same from run to run and differs from statement to statement.
 struct StatementSite {
   std::string_view Name;
-  int Line = 0;
+  int Line = kNoLineLabel;
   int Index = 0;  // tells apart the statements of one table, such as the lines of a bulletin
 
   constexpr std::uint32_t Address() const {

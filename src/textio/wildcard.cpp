@@ -3,12 +3,11 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/dos_name.h"
+
 namespace tolvarek {
 
 namespace {
-
-constexpr std::size_t kNamePartLength = 8;
-constexpr std::size_t kExtensionLength = 3;
 
 // The directory-entry form of a name: name part and extension padded with spaces to 8 and 3
 // characters. In a pattern, "*" becomes "?" up to the end of its part.

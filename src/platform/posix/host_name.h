@@ -6,11 +6,6 @@
 
 namespace tolvarek {
 
-// Whether a name (code page 437, upper-case) is one that a DOS directory can hold: a name part of
-// one to eight characters, optionally a dot and an extension of one to three, none of them a
-// control code, a wildcard, a separator or a character DOS refuses.
-bool IsDosName(std::string_view name);
-
 // The DOS name under which a host directory entry appears on drive C:: its UTF-8 name as code page
 // 437 with a to z upper-cased. Nothing when DOS could not see the entry (a name too long, with a
 // leading dot or a character DOS refuses, or one that code page 437 cannot spell).

@@ -37,14 +37,5 @@ TEST(DosNameOfHostName, ShowsWhatDosCanSeeAndHidesTheRest) {
   for (const Case& c : cases) EXPECT_EQ(DosNameOfHostName(c.hostName), c.dosName) << c.hostName;
 }
 
-TEST(IsDosName, RefusesWhatADirectoryCannotHold) {
-  EXPECT_TRUE(IsDosName("CALLBACK.LOG"));
-  EXPECT_TRUE(IsDosName("\x9a\xff"));
-  EXPECT_FALSE(IsDosName("*.LOG"));
-  EXPECT_FALSE(IsDosName("A?.LOG"));
-  EXPECT_FALSE(IsDosName(std::string_view("A\0B", 3)));
-  EXPECT_FALSE(IsDosName("FOO."));
-}
-
 }  // namespace
 }  // namespace tolvarek

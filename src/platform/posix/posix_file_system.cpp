@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_failure.h"
+#include "platform/dos_name.h"
 #include "platform/posix/errno_failure.h"
 #include "platform/posix/host_name.h"
 
@@ -32,10 +33,6 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
   Refuse(FailureOfErrno(errno, site));
 }
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 // The components of a full name on drive C:, the empty ones of doubled separators skipped. A
 // trailing dot names the same file as none, as in DOS; "." and ".." thereby become names that no
 // lookup finds, so nothing can climb above the root.
@@ -51,7 +48,7 @@ std::vector<std::string> ComponentsOf(std::string_view fullName) {
     current.clear();
   };
   for (char c : fullName.substr(2)) {
-    if (IsSeparator(c)) {
+    if (IsDosSeparator(c)) {
       finish();
     } else {
       current.push_back(c);

@@ -1,6 +1,7 @@
 #include "platform/posix/posix_output.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -36,23 +37,34 @@ void PosixOutput::Write(std::string_view bytes) {
   }
 }
 
-void PosixOutput::WriteRepeated(std::string_view bytes, std::uint64_t times) {
-  if (bytes.empty()) return;
-  std::array<iovec, kMostPieces> pieces;
-  std::size_t writtenOfCopy = 0;  // of the first copy, by a short write
-  while (times > 0 && !gone_) {
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(times, pieces.size()));
-    std::fill_n(pieces.begin(), count, iovec{const_cast<char*>(bytes.data()), bytes.size()});
-    pieces[0] = {const_cast<char*>(bytes.data() + writtenOfCopy), bytes.size() - writtenOfCopy};
-    const ssize_t written = ::writev(fd_, pieces.data(), static_cast<int>(count));
+void PosixOutput::WritePieces(std::span<const std::string_view> pieces) {
+  std::array<iovec, kMostPieces> vector;
+  std::size_t writtenOfFirst = 0;  // of pieces[0], by a short write
+  while (!pieces.empty() && !gone_) {
+    const std::size_t count = std::min(pieces.size(), vector.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      vector[i] = {const_cast<char*>(pieces[i].data()), pieces[i].size()};
+    }
+    vector[0].iov_base = static_cast<char*>(vector[0].iov_base) + writtenOfFirst;
+    vector[0].iov_len -= writtenOfFirst;
+    const ssize_t written = ::writev(fd_, vector.data(), static_cast<int>(count));
     if (written > 0) {
-      const std::size_t done = writtenOfCopy + static_cast<std::size_t>(written);
-      times -= done / bytes.size();
-      writtenOfCopy = done % bytes.size();
+      auto done = static_cast<std::size_t>(written) + writtenOfFirst;
+      while (!pieces.empty() && done >= pieces.front().size()) {
+        done -= pieces.front().size();
+        pieces = pieces.subspan(1);
+      }
+      writtenOfFirst = done;
     } else if (!TryAgainAfter(written)) {
       return;
     }
   }
+}
+
+WindowSize PosixOutput::Window() const {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
+  return {size.ws_row, size.ws_col};
 }
 
 bool PosixOutput::TryAgainAfter(ssize_t written) {

@@ -2,23 +2,24 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "platform/output_sink.h"
 
 namespace tolvarek {
 
-// A host file descriptor that the console writes to. Console output has no failure the board
-// could report: bytes are handed over whole (partial writes and interrupted calls are carried
-// on), and once the output is gone (a reader that closed its pipe, a closed descriptor) they
-// are dropped without a word so that the run still finishes its files.
-class PosixOutput {
+// A host file descriptor that the console writes to: partial writes and interrupted calls are
+// carried on, and once the output is gone (a reader that closed its pipe, a closed descriptor)
+// the bytes are dropped.
+class PosixOutput final : public TerminalSink {
  public:
   explicit PosixOutput(int fd) : fd_(fd) {}
 
-  void Write(std::string_view bytes);
-  // The bytes `times` over, as many copies to a call as the host takes pieces (writev), all of
-  // them handed over from `bytes` itself.
-  void WriteRepeated(std::string_view bytes, std::uint64_t times);
+  void Write(std::string_view bytes) override;
+  // As many pieces to a call as the host takes (writev).
+  void WritePieces(std::span<const std::string_view> pieces) override;
+  WindowSize Window() const override;
 
  private:
   // After a call that wrote nothing: whether to make it again.
