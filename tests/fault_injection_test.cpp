@@ -1,9 +1,11 @@
 // Faults injected into the real program's system calls with strace: a drive that is not ready
 // at the caller log's open, a disk that fills while the archive is written, a rename of the log
-// that the host refuses, and a commit of its directory that fails.
+// that the host refuses, and a commit of its directory that fails. Standard error names the file
+// of a failure that ends the run, in the host's words.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,16 @@ ino_t FileIndex(const ScratchBoard& board, const std::string& relative) {
   return stat((board.Path() / relative).c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
+// Standard error without strace's own notes.
+std::string ProgramErrors(const std::string& errors) {
+  std::string kept;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("strace: ")) kept += line + "\n";
+  }
+  return kept;
+}
+
 bool StraceWorks() {
   return HaveProgram("strace") && RunChild({"strace", "-o", "/dev/null", "true"}, "/").Status == 0;
 }
@@ -48,6 +60,7 @@ TEST(FaultInjection, NotReadyAtTheCallerLogAnsweredOnRedirectedInput) {
   const ChildResult run =
       RunWithFault(board, "openat", "./work/CALLERS.LOG", "ENOMEDIUM", "xC");
   EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error), "");  // a failure the sysop got past is nothing to tell
   EXPECT_NE(run.Output.find("Please wait ...\r\n"
                             "** ERROR - Disk drive not ready\r\n"
                             "Press C to continue, Q to quit: \r\n"
@@ -73,6 +86,8 @@ TEST(FaultInjection, DiskFullWhileTheArchiveIsWrittenKeepsTheLog) {
   board.Write("work/CALLBACK.LOG", "the archive of the run before\r\n");
   const ChildResult run = RunWithFault(board, "pwrite64", "./work/CALLBACK.LOG", "ENOSPC", "");
   EXPECT_EQ(run.Status, 61) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error),
+            "tolvarek: ./work/CALLBACK.LOG: cannot write: No space left on device\n");
   EXPECT_NE(run.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos)
       << run.Output;
@@ -88,6 +103,7 @@ TEST(FaultInjection, ARefusedRenameOfTheLogCopiesIt) {
   const ChildResult run = RunWithFault(board, "rename,renameat,renameat2", "./work/CALLERS.LOG",
                                        "EXDEV", "");
   EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error), "");
   EXPECT_FALSE(board.Exists("work/CALLERS.LOG"));
   EXPECT_NE(FileIndex(board, "work/CALLBACK.LOG"), log);
   EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
@@ -99,6 +115,7 @@ TEST(FaultInjection, AFailedCommitOfTheMoveEndsTheRunBeforeTheDate) {
   ScratchBoard board;
   const ChildResult run = RunWithFault(board, "fsync", "./work", "EIO", "");
   EXPECT_EQ(run.Status, 57) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error), "tolvarek: ./work: cannot write: Input/output error\n");
   EXPECT_NE(run.Output.find("\r\nDevice I/O error in line 441 of module TOLVAREK at address "),
             std::string::npos)
       << run.Output;

@@ -93,6 +93,7 @@ TEST(SmallDisk, APlainLogMovesWhereNoCopyFits) {
   withNul.insert(withNul.find("\r\n"), 1, '\0');
   const ChildResult copied = RunWithLog(disk, withNul);
   EXPECT_EQ(copied.Status, 61) << copied.Error;
+  EXPECT_EQ(copied.Error, "tolvarek: ./work/CALLBACK.LOG: cannot write: No space left on device\n");
   EXPECT_NE(copied.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos);
   EXPECT_EQ(Read(disk.Path() / "work/CALLERS.LOG"), withNul);

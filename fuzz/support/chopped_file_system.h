@@ -45,6 +45,15 @@ class ChoppedFileSystem : public DosFileSystem {
   void CommitDirectory(const std::string& directoryFullName) override {
     disk_.CommitDirectory(directoryFullName);
   }
+  std::string HostPathOf(const std::string& fullName) const override {
+    return disk_.HostPathOf(fullName);
+  }
+  std::string HostPathOfOpenFile(DosHandle handle) const override {
+    return disk_.HostPathOfOpenFile(handle);
+  }
+  std::string ShortWriteCause(DosHandle handle) const override {
+    return disk_.ShortWriteCause(handle);
+  }
 
  private:
   DosFileSystem& disk_;

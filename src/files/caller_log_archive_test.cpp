@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/fake/fake_file_system.h"
 #include "run/caller_log_tally.h"
@@ -157,7 +158,8 @@ class ArchiveTest : public ::testing::Test {
   }
   // What the tally's second pass tells the archive.
   std::optional<DosFileFacts> Tally() {
-    CallerLogTally tally(files, printer, runner);
+    std::vector<std::string> messages;
+    CallerLogTally tally(files, printer, runner, messages);
     CallTally counts;
     tally.TallyCallerLog(kLog, counts);
     return tally.LogAsItStands();

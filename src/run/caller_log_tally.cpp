@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "run/line_end_warning.h"
 #include "textio/buffered_lines.h"
 #include "textio/error_number.h"
 
@@ -19,14 +20,16 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineL
                                                 {"TallyCallerLog.AtEnd", kNoLineLabel},
                                                 {"TallyCallerLog.ReadLine", kNoLineLabel},
                                                 {"TallyCallerLog.Close", kNoLineLabel}};
+constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", kNoLineLabel};
 constexpr std::int64_t kBlocksPerLog = 10;
 // Lines taken from the buffer in one go: a few pieces of its map.
 constexpr std::size_t kLinesAtATime = 32;
 
 }  // namespace
 
-CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner)
-    : files_(files), printer_(printer), runner_(runner) {}
+CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner,
+                               std::vector<std::string>& messages)
+    : files_(files), printer_(printer), runner_(runner), messages_(messages) {}
 
 FileNumber CallerLogTally::OpenLog(std::string_view logPath, const PassSites& sites) {
   const FileNumber log = files_.NextFreeFileNumber();
@@ -61,6 +64,8 @@ std::optional<DosFileFacts> CallerLogTally::FactsOfLog(FileNumber log) {
 
 void CallerLogTally::CountLogLines(std::string_view logPath) {
   const FileNumber log = OpenLog(logPath, kCountSites);
+  WarnOfLineFeedsAlone(files_, runner_, kCheckLineEnds, log,
+                       "the log reads as one line and every count is 1 at most", messages_);
   ReadLines(
       log, kCountSites, [&](std::string_view) { ++lineCount_; },
       [&](FileNumber open) {

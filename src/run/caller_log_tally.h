@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/call_tally.h"
 #include "run/classify_line.h"
@@ -17,7 +18,9 @@ namespace tolvarek {
 // The two passes over the caller log. Only the current line is held; the log is never loaded.
 class CallerLogTally {
  public:
-  CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner);
+  // A log with LF line ends gets a warning among the messages.
+  CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner,
+                 std::vector<std::string>& messages);
 
   // First pass: the number of lines, for the progress bar.
   void CountLogLines(std::string_view logPath);
@@ -50,6 +53,7 @@ class CallerLogTally {
   FileTable& files_;
   Printer& printer_;
   StatementRunner& runner_;
+  std::vector<std::string>& messages_;
   std::int64_t lineCount_ = 0;
   std::int64_t progressStep_ = 0;
   std::optional<DosFileFacts> logAsItStands_;

@@ -53,6 +53,7 @@ std::optional<std::string_view> BufferedLines::TakeLine() {
   const std::size_t length = PlainLineLength(bytes);
   if (length == kNotPlain) return std::nullopt;
   file_.Advance(length + 2);
+  file_.TakeLines(1);
   return bytes.substr(0, length);
 }
 
@@ -63,6 +64,7 @@ std::size_t BufferedLines::Take(std::span<std::string_view> into) {
   const Run rest = TakeLinesOneByOne(bytes.substr(swept.End), into.size() - taken,
                                      [&](std::string_view line) { into[taken++] = line; });
   file_.Advance(swept.End + rest.Bytes.size());
+  file_.TakeLines(taken);
   return taken;
 }
 
@@ -73,6 +75,7 @@ BufferedLines::Run BufferedLines::TakeAll(std::size_t mostBytes) {
                                      [](std::string_view) {});
   const Run lines{swept.Count + rest.Count, bytes.substr(0, swept.End + rest.Bytes.size())};
   file_.Advance(lines.Bytes.size());
+  file_.TakeLines(lines.Count);
   return lines;
 }
 

@@ -43,11 +43,15 @@ class InputFile {
   // back; a read that dropped or changed a byte (or read fields) says so.
   bool OwnLineCopy() const { return ownLineCopy_; }
   void LoseOwnLineCopy() { ownLineCopy_ = false; }
+  // How many lines the reads have taken so far: the number of the line being read, less one.
+  std::uint64_t LinesTaken() const { return linesTaken_; }
+  void TakeLines(std::uint64_t count) { linesTaken_ += count; }
 
-  InputMark Mark() const { return {position_, moreData_}; }
+  InputMark Mark() const { return {position_, moreData_, linesTaken_}; }
   void Restore(const InputMark& mark) {
     position_ = mark.Offset;
     moreData_ = mark.MoreData;
+    linesTaken_ = mark.LinesTaken;
   }
 
   // The next piece of what lies after the end of the reads (a Ctrl-Z, once they stopped at one,
@@ -74,6 +78,7 @@ class InputFile {
   bool moreData_ = true;
   bool ownLineCopy_ = true;
   std::uint64_t remainderTaken_ = 0;
+  std::uint64_t linesTaken_ = 0;
 };
 
 // Characters read from a file join a text of at most kMaxTextLength characters; error 5 when the

@@ -58,7 +58,9 @@ bool ReadInputLine(InputFile& file, std::string& line) {
     line.assign(*plain);
     return true;
   }
-  return ReadLineByteRules(file, line);
+  const bool exact = ReadLineByteRules(file, line);
+  file.TakeLines(1);
+  return exact;
 }
 
 }  // namespace tolvarek

@@ -248,6 +248,11 @@ void FakeFileSystem::CommitDirectory(const std::string& directoryFullName) {
   crashStates_.CommitDirectory(directory);
 }
 
+std::string FakeFileSystem::HostPathOfOpenFile(DosHandle handle) const {
+  const auto it = handles_.find(handle);
+  return it == handles_.end() ? std::string(kRoot) : it->second.Name;
+}
+
 std::uint64_t FakeFileSystem::BeginOperation(std::string_view operation, std::string_view subject) {
   if (observer_) observer_();
   const std::uint64_t number = ++operationCount_;

@@ -87,6 +87,10 @@ class FakeFileSystem : public DosFileSystem {
   void Remove(const std::string& fullName) override;
   void Rename(const std::string& fromFullName, const std::string& toFullName) override;
   void CommitDirectory(const std::string& directoryFullName) override;
+  // The disk's host paths are its full DOS names; a write comes back short for want of room.
+  std::string HostPathOf(const std::string& fullName) const override { return fullName; }
+  std::string HostPathOfOpenFile(DosHandle handle) const override;
+  std::string ShortWriteCause(DosHandle) const override { return "disk full"; }
 
  private:
   struct File {
