@@ -55,8 +55,8 @@ void CheckImage(const CrashStates::Image& image, const Allowed& allowed, const s
         << when << ": neither the log nor its whole archive";
   }
   const std::string date = In(image, kDate);
-  EXPECT_TRUE(date == allowed.OldDate || date == kNewDate) << when << ": the date file holds "
-                                                           << date;
+  EXPECT_TRUE(date == allowed.OldDate || date == kNewDate)
+      << when << ": the date file holds " << date;
   if (!allowed.LogLeftInPlace) {
     EXPECT_FALSE(date == kNewDate && logStands) << when << ": today's date beside the tallied log";
   }
@@ -73,7 +73,8 @@ std::uint64_t RunThroughPowerFailures(const std::string& log, int logHandling) {
   FakeBoard clean(log, logHandling);
   LaySampleBoard(clean, log, logHandling);
   EXPECT_EQ(clean.Run(), 0);
-  Allowed allowed{log, clean.File(kArchive), SampleBoardFile("tolvarek.dte"), {}, {}, logHandling == 2};
+  Allowed allowed{log, clean.File(kArchive), SampleBoardFile("tolvarek.dte"), {},
+                  {},  logHandling == 2};
   for (int i = 0; i < 2; ++i) {
     allowed.OldBulletins[i] = "old bulletin";
     allowed.NewBulletins[i] = clean.File(kBulletins[i]);

@@ -100,8 +100,8 @@ TEST(FaultInjection, ARefusedRenameOfTheLogCopiesIt) {
   if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
   ScratchBoard board;
   const ino_t log = FileIndex(board, "work/CALLERS.LOG");
-  const ChildResult run = RunWithFault(board, "rename,renameat,renameat2", "./work/CALLERS.LOG",
-                                       "EXDEV", "");
+  const ChildResult run =
+      RunWithFault(board, "rename,renameat,renameat2", "./work/CALLERS.LOG", "EXDEV", "");
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(ProgramErrors(run.Error), "");
   EXPECT_FALSE(board.Exists("work/CALLERS.LOG"));

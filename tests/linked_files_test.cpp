@@ -35,7 +35,8 @@ TEST(LinkedFiles, NoFileIsWrittenThatIsTheCallerLog) {
     int line;
     std::string why;
   };
-  const std::string beingRead = "the file is ./work/CALLERS.LOG under another name, which is being read";
+  const std::string beingRead =
+      "the file is ./work/CALLERS.LOG under another name, which is being read";
   const std::string theLog = "the file is the caller log ./work/CALLERS.LOG under another name";
   const Case cases[] = {
       {"the archive a symbolic link to the log", "work/CALLBACK.LOG", true, 441, beingRead},
@@ -78,8 +79,8 @@ TEST(LinkedFiles, ABulletinLinkedFromElsewhereIsWrittenThroughTheLink) {
 // so the archive is a file of its own and the linked file stays.
 TEST(LinkedFiles, TheArchiveIsTheLogItselfUnlessTheLogIsALink) {
   ScratchBoard moved;
-  fs::permissions(moved.Path() / kLog, fs::perms::owner_read | fs::perms::owner_write |
-                                           fs::perms::group_read);
+  fs::permissions(moved.Path() / kLog,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(RunOn(moved).Status, 0);
   EXPECT_EQ(fs::status(moved.Path() / "work/CALLBACK.LOG").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -21,7 +21,8 @@ namespace {
 constexpr std::string_view kLog = FakeBoard::kLog;
 constexpr std::string_view kArchive = FakeBoard::kArchive;
 constexpr std::string_view kOther = "C:\\WORK\\OTHER.LOG";
-constexpr std::string_view kOldArchive = "the archive of the last run, longer than any of these logs";
+constexpr std::string_view kOldArchive =
+    "the archive of the last run, longer than any of these logs";
 constexpr std::string_view kPlainLog = "one\r\ntwo\r\n";
 
 enum class Path { Rename, Copy };
@@ -54,7 +55,7 @@ TEST(ArchiveCallerLog, RenamesTheLogWhenItsLineCopyIsItselfAndCopiesItOtherwise)
       {"LF then CR", "a\n\rb\r\n", "a\n\rb\r\n", Path::Rename},
       {"a long line", longLine + "\r\n", longLine + "\r\n", Path::Rename},
       {"a Ctrl-Z after a line end", "a\r\n\x1atail", "a\r\n\x1atail", Path::Rename},
-      {"a Ctrl-Z first", "\x1a" "all of it", "\x1a" "all of it", Path::Rename},
+      {"a Ctrl-Z first", "\x1a all of it", "\x1a all of it", Path::Rename},
       {"a last line without CR LF", "a\r\nlast", "a\r\nlast\r\n", Path::Copy},
       {"spaces after the last line end", "a\r\n   ", "a\r\n   \r\n", Path::Copy},
       {"a CR at the end", "a\r\nb\r", "a\r\nb\r\n", Path::Copy},
@@ -88,10 +89,10 @@ TEST(ArchiveCallerLog, CopiesWhereARenameWouldTreatTheFilesOtherwise) {
   };
   const Case cases[] = {
       {"no archive yet", [](FakeBoard&) {}, 0, "<missing>", copy, "<missing>"},
-      {"a read-only archive", [](FakeBoard& b) { b.Disk.AddFile(kArchive, "old", true); }, 75,
-       copy, "old", "<missing>"},
-      {"a directory of the archive's name", [](FakeBoard& b) { b.Disk.AddDirectory(kArchive); },
-       75, copy, "<missing>", "<missing>"},
+      {"a read-only archive", [](FakeBoard& b) { b.Disk.AddFile(kArchive, "old", true); }, 75, copy,
+       "old", "<missing>"},
+      {"a directory of the archive's name", [](FakeBoard& b) { b.Disk.AddDirectory(kArchive); }, 75,
+       copy, "<missing>", "<missing>"},
       {"an archive with a second name",
        [](FakeBoard& b) {
          b.Disk.AddFile(kOther, "old");
@@ -132,8 +133,8 @@ TEST(ArchiveCallerLog, ARefusedRenameFallsBackToTheCopy) {
   ASSERT_EQ(clean.Run(), 0);
   const std::vector<std::string>& operations = clean.Disk.OperationLog();
   std::uint64_t rename = 0;
-  while (rename < operations.size() && operations[rename].find(" Rename " + std::string(kLog)) ==
-                                           std::string::npos) {
+  while (rename < operations.size() &&
+         operations[rename].find(" Rename " + std::string(kLog)) == std::string::npos) {
     ++rename;
   }
   ASSERT_LT(rename, operations.size());

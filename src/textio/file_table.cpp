@@ -269,8 +269,8 @@ std::size_t FileTable::CopyBufferedLines(FileNumber from, FileNumber to) {
 
 std::string FileTable::ReadTextField(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  std::string field = ReadAtomically(fileSystem_, file, ReadKind::Field,
-                                     [&] { return ReadInputTextField(file); });
+  std::string field =
+      ReadAtomically(fileSystem_, file, ReadKind::Field, [&] { return ReadInputTextField(file); });
   file.LoseOwnLineCopy();
   return field;
 }

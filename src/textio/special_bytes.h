@@ -42,8 +42,9 @@ SpecialByteMap MapSpecialBytesPortable(const char* bytes);
 // A sweep over the lines that end with a CR LF in the whole pieces of kMapBytes from the start of
 // bytes that hold no special byte but CR LF pairs (a CR at the end of a piece pairs with an LF at
 // the start of the next): it stops before a piece that holds anything else and before a line
-// longer than longestLine (at least kMapBytes). Most of a log is such pieces, and a sweep looks at each once, with no
-// call for a piece: how many lines it took, and where the last of them ends, after its LF.
+// longer than longestLine (at least kMapBytes). Most of a log is such pieces, and a sweep looks at
+// each once, with no call for a piece: how many lines it took, and where the last of them ends,
+// after its LF.
 struct LineEnds {
   std::size_t Count = 0;
   std::size_t End = 0;

@@ -158,8 +158,8 @@ void CrashStates::ForEachImage(const std::function<void(const Image&)>& visit) c
       auto [states, isNew] = byteStates.try_emplace(file);
       if (isNew) {
         const auto record = files_.find(file);
-        states->second = record == files_.end() ? std::vector<std::string>{""}
-                                                : ByteStates(record->second);
+        states->second =
+            record == files_.end() ? std::vector<std::string>{""} : ByteStates(record->second);
       }
       combinations *= states->second.size();
     }

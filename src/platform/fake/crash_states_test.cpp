@@ -34,8 +34,8 @@ class CrashStatesTest : public testing::Test {
 TEST_F(CrashStatesTest, BytesSurviveAsOfTheirCommitOrAnyStateSinceInOrder) {
   states.Cut(kFile);
   states.Write(kFile, 0, "new!");
-  EXPECT_EQ(Images(states), (std::set<std::string>{"C:\\A=old", "C:\\A=", "C:\\A=ne",
-                                                   "C:\\A=new!"}));
+  EXPECT_EQ(Images(states),
+            (std::set<std::string>{"C:\\A=old", "C:\\A=", "C:\\A=ne", "C:\\A=new!"}));
   states.CommitFile(kFile);
   EXPECT_EQ(Images(states), std::set<std::string>{"C:\\A=new!"});
   states.Write(kFile, 6, "xy");

@@ -308,9 +308,10 @@ DosFileFacts FakeFileSystem::FactsOfFile(const File& file) const {
   facts.Identity = {kVolume, file.Id};
   facts.Size = file.Bytes.size();
   facts.LastWritten = file.LastWritten;
-  facts.Links = static_cast<std::uint32_t>(std::count_if(files_.begin(), files_.end(), [&](const auto& named) {
-    return named.second.Node.get() == &file && !named.second.Symbolic;
-  }));
+  facts.Links = static_cast<std::uint32_t>(
+      std::count_if(files_.begin(), files_.end(), [&](const auto& named) {
+        return named.second.Node.get() == &file && !named.second.Symbolic;
+      }));
   facts.ReadOnly = file.ReadOnly;
   return facts;
 }
@@ -324,8 +325,9 @@ std::size_t FakeFileSystem::FittingBytes(const File& file, std::uint64_t offset,
 }
 
 void FakeFileSystem::ReleaseIfUnnamed(const File& file) {
-  const bool named = std::any_of(files_.begin(), files_.end(),
-                                 [&](const auto& entry) { return entry.second.Node.get() == &file; });
+  const bool named = std::any_of(files_.begin(), files_.end(), [&](const auto& entry) {
+    return entry.second.Node.get() == &file;
+  });
   if (!named && freeSpace_) *freeSpace_ += file.Bytes.size();
 }
 
