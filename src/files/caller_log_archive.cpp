@@ -25,8 +25,9 @@ bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
          before.LastWritten == now.LastWritten;
 }
 
-// A file that a rename may take away or replace as the copy would: the copy writes into a
-// read-only or linked archive's own file, or is refused, and never deletes a read-only log.
+// A file that a rename may take away or replace and leave what the copy would leave: a writable
+// normal file under one name of its own. The copy writes through a link and into a file that
+// other names share, is refused a read-only archive and cannot delete a read-only log.
 bool SoleWritableFile(const DosFileFacts& file) {
   return file.NormalFile && !file.ReadOnly && !file.ThroughLink && file.Links == 1;
 }
