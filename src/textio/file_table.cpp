@@ -130,12 +130,12 @@ OutputHandle OpenForOutput(DosFileSystem& fileSystem, const std::string& fullNam
           true};
 }
 
-// Releases a handle that is being given up; a close that fails has released it all the same.
+// Releases the handle of a file that is being given up.
 void ReleaseHandle(DosFileSystem& fileSystem, DosHandle handle) {
   try {
     fileSystem.Close(handle);
   } catch (const DosFault&) {
-    // Nothing was written through the handle that a failed close could lose.
+    // A close that fails has released the handle all the same.
   }
 }
 
