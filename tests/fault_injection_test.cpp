@@ -1,7 +1,9 @@
 // Faults injected into the real program's system calls with strace: a drive that is not ready
-// at the caller log's open, and a disk that fills while the archive is written.
+// at the caller log's open, and a disk that fills while the archive is written. Standard error
+// names the file of a failure that ends the run, in the host's words.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,16 @@ std::vector<std::string> WithClosed(const std::string& closing) {
   return {"sh", "-c", "exec \"$0\" " + closing, TOLVAREK_BINARY};
 }
 
+// Standard error without strace's own notes.
+std::string ProgramErrors(const std::string& errors) {
+  std::string kept;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("strace: ")) kept += line + "\n";
+  }
+  return kept;
+}
+
 bool StraceWorks() {
   return HaveProgram("strace") && RunChild({"strace", "-o", "/dev/null", "true"}, "/").Status == 0;
 }
@@ -41,6 +53,7 @@ TEST(FaultInjection, NotReadyAtTheCallerLogAnsweredOnRedirectedInput) {
   const ChildResult run =
       RunWithFault(board, "openat", "./work/CALLERS.LOG", "ENOMEDIUM", "xC");
   EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error), "");  // a failure the sysop got past is nothing to tell
   EXPECT_NE(run.Output.find("Please wait ...\r\n"
                             "** ERROR - Disk drive not ready\r\n"
                             "Press C to continue, Q to quit: \r\n"
@@ -58,6 +71,8 @@ TEST(FaultInjection, DiskFullWhileTheArchiveIsWrittenKeepsTheLog) {
   board.Write("work/CALLBACK.LOG", "the archive of the run before\r\n");
   const ChildResult run = RunWithFault(board, "pwrite64", "./work/CALLBACK.LOG", "ENOSPC", "");
   EXPECT_EQ(run.Status, 61) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error),
+            "tolvarek: ./work/CALLBACK.LOG: cannot write: No space left on device\n");
   EXPECT_NE(run.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos)
       << run.Output;

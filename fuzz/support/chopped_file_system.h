@@ -41,6 +41,15 @@ class ChoppedFileSystem : public DosFileSystem {
   void Rename(const std::string& fromFullName, const std::string& toFullName) override {
     disk_.Rename(fromFullName, toFullName);
   }
+  std::string HostPathOf(const std::string& fullName) const override {
+    return disk_.HostPathOf(fullName);
+  }
+  std::string HostPathOfOpenFile(DosHandle handle) const override {
+    return disk_.HostPathOfOpenFile(handle);
+  }
+  std::string ShortWriteCause(DosHandle handle) const override {
+    return disk_.ShortWriteCause(handle);
+  }
 
  private:
   DosFileSystem& disk_;

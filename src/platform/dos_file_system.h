@@ -50,6 +50,15 @@ class DosFileSystem {
   virtual void Remove(const std::string& fullName) = 0;
   // Renames a file, replacing a writable file of the new name.
   virtual void Rename(const std::string& fromFullName, const std::string& toFullName) = 0;
+
+  // For messages to the sysop, in the host's terms. Where a full name lies, or would lie, on the
+  // host ("./work/CALLERS.LOG"); parts that are not there are spelt as new ones would be. Never
+  // fails.
+  virtual std::string HostPathOf(const std::string& fullName) const = 0;
+  // Where an open file lies on the host.
+  virtual std::string HostPathOfOpenFile(DosHandle handle) const = 0;
+  // Why the last write of an open file came back short, in the host's words.
+  virtual std::string ShortWriteCause(DosHandle handle) const = 0;
 };
 
 }  // namespace tolvarek

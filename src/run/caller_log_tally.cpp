@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "run/line_end_warning.h"
 #include "textio/buffered_lines.h"
 
 namespace tolvarek {
@@ -18,20 +19,23 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineL
                                                 {"TallyCallerLog.AtEnd", kNoLineLabel},
                                                 {"TallyCallerLog.ReadLine", kNoLineLabel},
                                                 {"TallyCallerLog.Close", kNoLineLabel}};
+constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", kNoLineLabel};
 constexpr std::int64_t kBlocksPerLog = 10;
 // Lines taken from the buffer in one go: a few pieces of its map.
 constexpr std::size_t kLinesAtATime = 32;
 
 }  // namespace
 
-CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner)
-    : files_(files), printer_(printer), runner_(runner) {}
+CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner,
+                               std::vector<std::string>& messages)
+    : files_(files), printer_(printer), runner_(runner), messages_(messages) {}
 
-template <typename Body, typename BufferedLines>
-void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Body body,
-                             BufferedLines bufferedLines) {
+template <typename Opened, typename Body, typename BufferedLines>
+void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, Opened opened,
+                             Body body, BufferedLines bufferedLines) {
   const FileNumber log = files_.NextFreeFileNumber();
   runner_.Run(sites.Open, [&] { files_.OpenFile(logPath, log, FileMode::Input); });
+  opened(log);
   for (;;) {
     bool atEnd = false;
     runner_.Run(sites.AtEnd, [&] { atEnd = files_.AtEndOfFile(log); });
@@ -44,8 +48,12 @@ void CallerLogTally::ReadLog(std::string_view logPath, const PassSites& sites, B
 }
 
 void CallerLogTally::CountLogLines(std::string_view logPath) {
+  const auto warnOfLineFeeds = [&](FileNumber log) {
+    WarnOfLineFeedsAlone(files_, runner_, kCheckLineEnds, log,
+                         "the log reads as one line and every count is 1 at most", messages_);
+  };
   ReadLog(
-      logPath, kCountSites, [&](std::string_view) { ++lineCount_; },
+      logPath, kCountSites, warnOfLineFeeds, [&](std::string_view) { ++lineCount_; },
       [&](FileNumber log) {
         lineCount_ += static_cast<std::int64_t>(files_.BufferedLinesOf(log).TakeAll().Count);
       });
@@ -58,14 +66,16 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
     ProgressLineStep(printer_, bar_, progressStep_);
     classifier_.ClassifyLine(line, tally);
   };
-  ReadLog(logPath, kTallySites, tallyLine, [&](FileNumber log) {
-    BufferedLines buffered = files_.BufferedLinesOf(log);
-    std::array<std::string_view, kLinesAtATime> lines;
-    while (const std::size_t count = buffered.Take(lines)) {
-      ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
-      classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
-    }
-  });
+  ReadLog(
+      logPath, kTallySites, [](FileNumber) {}, tallyLine,
+      [&](FileNumber log) {
+        BufferedLines buffered = files_.BufferedLinesOf(log);
+        std::array<std::string_view, kLinesAtATime> lines;
+        while (const std::size_t count = buffered.Take(lines)) {
+          ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
+          classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
+        }
+      });
 }
 
 }  // namespace tolvarek

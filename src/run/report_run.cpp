@@ -57,7 +57,7 @@ void SaveBulletin(RunState& state, ErrorTrap& trap, std::string_view path, bool 
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
   trap.InstallErrorTrap();
-  ReadSettings(state.Files, trap, state.Config);
+  ReadSettings(state.Files, trap, state.Config, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);
@@ -67,7 +67,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
   {
     const LogPhaseScope logPhase(state.LogPhase);
-    auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap);
+    auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap, state.Messages);
     tally->CountLogLines(state.LogPath);
     tally->TallyCallerLog(state.LogPath, state.Tally);
   }
@@ -102,16 +102,18 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 int RunReport(const Platform& platform) {
   auto state = std::make_unique<RunState>(platform);
   ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->LogPhase,
-                 state->Config.WorkDir);
+                 state->Config.WorkDir, state->Messages);
   int status = 0;
   try {
     RunSteps(*state, trap);
   } catch (const ProgramEnd& end) {
     status = end.Status;
-  } catch (const ErrorCondition& error) {
-    status = trap.ReportUntrappedError(error.Code(), kRun);
+  } catch (const ErrorCondition& failure) {
+    status = trap.ReportUntrappedError(failure, kRun);
   }
-  return trap.CloseEverything(status);
+  status = trap.CloseEverything(status);
+  platform.Messages.WriteLines(state->Messages);
+  return status;
 }
 
 }  // namespace tolvarek

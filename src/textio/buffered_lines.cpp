@@ -67,6 +67,7 @@ std::optional<std::string_view> BufferedLines::TakeLine() {
   const std::size_t length = PlainLineLength(bytes);
   if (length == kNotPlain) return std::nullopt;
   file_.Advance(length + 2);
+  file_.TakeLines(1);
   return bytes.substr(0, length);
 }
 
@@ -76,6 +77,7 @@ std::size_t BufferedLines::Take(std::span<std::string_view> into) {
   const Run lines = TakePlainLines(file_.InBuffer(), into.size(),
                                    [&](std::string_view line) { into[taken++] = line; });
   file_.Advance(lines.Bytes.size());
+  file_.TakeLines(lines.Count);
   return lines.Count;
 }
 
@@ -83,6 +85,7 @@ BufferedLines::Run BufferedLines::TakeAll(std::size_t mostBytes) {
   const Run lines = TakePlainLines(file_.InBuffer().substr(0, mostBytes),
                                    static_cast<std::size_t>(-1), [](std::string_view) {});
   file_.Advance(lines.Bytes.size());
+  file_.TakeLines(lines.Count);
   return lines;
 }
 

@@ -61,6 +61,46 @@ decltype(auto) Atomically(InputFile& file, Read&& read) {
   }
 }
 
+enum class ReadKind { Line, Field };
+
+// What the sysop is told of a failure that a read found in a file's bytes: where it is.
+std::string ReadFailureCause(ErrorNumber number, ReadKind kind, const InputFile& file) {
+  const std::string offset = std::to_string(file.Mark().Offset);
+  switch (number) {
+    case ErrorNumber::IllegalFunctionCall:
+      if (kind == ReadKind::Line) {
+        return "line " + std::to_string(file.LinesTaken() + 1) + ", at byte offset " + offset +
+               ", is longer than 32,767 characters";
+      }
+      return "the field at byte offset " + offset + " is longer than 32,767 characters";
+    case ErrorNumber::InputPastEndOfFile:
+      return "the file ends before the value being read";
+    case ErrorNumber::Overflow:
+      return "the number at byte offset " + offset + " is beyond -32768 to 32767";
+    case ErrorNumber::TypeMismatch:
+      return "the number at byte offset " + offset + " does not suit its type mark";
+    default:
+      return {};
+  }
+}
+
+// A read that fails leaves the file where it stood, and one that failed on the file's bytes
+// rather than on the disk says where.
+template <typename Read>
+decltype(auto) ReadAtomically(const DosFileSystem& fileSystem, InputFile& file, ReadKind kind,
+                              Read&& read) {
+  try {
+    return Atomically(file, std::forward<Read>(read));
+  } catch (const ErrorCondition& failure) {
+    std::string cause =
+        failure.Detail() ? std::string() : ReadFailureCause(failure.Number(), kind, file);
+    if (cause.empty()) throw;
+    Raise(failure.Number(),
+          HostDetail{fileSystem.HostPathOfOpenFile(file.Handle()),
+                     std::string(OperationWords(FileOperation::Read)), std::move(cause)});
+  }
+}
+
 // A block that the disk takes short closes the file and frees its number.
 template <typename Write>
 void AbandonOnDiskFull(FileTable& files, FileNumber number, Write&& write) {
@@ -77,10 +117,11 @@ DosHandle OpenForOutput(DosFileSystem& fileSystem, const std::string& fullName) 
     return fileSystem.OpenExisting(fullName, DosAccess::Write);
   } catch (const DosFault& fault) {
     if (fault.Kind() != DosFailure::FileNotFound) {
-      Raise(FileErrorNumber(FileOperation::OpenOutput, fault.Kind()));
+      RaiseRefusal(FileOperation::OpenOutput, fault, fileSystem.HostPathOf(fullName));
     }
   }
-  return CallFileSystem(FileOperation::Create, [&] { return fileSystem.Create(fullName); });
+  return CallFileSystem(FileOperation::Create, fileSystem, fullName,
+                        [&] { return fileSystem.Create(fullName); });
 }
 
 }  // namespace
@@ -108,7 +149,7 @@ void FileTable::OpenFile(std::string_view name, FileNumber number, FileMode mode
     Raise(ErrorNumber::FileAlreadyOpen);
   }
   if (mode == FileMode::Input) {
-    const DosHandle handle = CallFileSystem(FileOperation::OpenInput, [&] {
+    const DosHandle handle = CallFileSystem(FileOperation::OpenInput, fileSystem_, fullName, [&] {
       return fileSystem_.OpenExisting(fullName, DosAccess::Read);
     });
     entries_[Slot(number)] =
@@ -131,7 +172,7 @@ void FileTable::CloseFile(FileNumber number) {
   // The handle is released even when its close fails, so the number is freed first.
   const DosHandle handle = HandleOf(entry);
   entries_[Slot(number)].reset();
-  CallFileSystem(operation, [&] { fileSystem_.Close(handle); });
+  CallFileSystem(operation, fileSystem_, handle, [&] { fileSystem_.Close(handle); });
 }
 
 bool FileTable::AtEndOfFile(FileNumber number) {
@@ -141,7 +182,7 @@ bool FileTable::AtEndOfFile(FileNumber number) {
 
 void FileTable::ReadLine(FileNumber number, std::string& line) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  Atomically(file, [&] { ReadInputLine(file, lineScratch_); });
+  ReadAtomically(fileSystem_, file, ReadKind::Line, [&] { ReadInputLine(file, lineScratch_); });
   line.swap(lineScratch_);
 }
 
@@ -161,12 +202,14 @@ std::size_t FileTable::CopyBufferedLines(FileNumber from, FileNumber to) {
 
 std::string FileTable::ReadTextField(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  return Atomically(file, [&] { return ReadInputTextField(file); });
+  return ReadAtomically(fileSystem_, file, ReadKind::Field,
+                        [&] { return ReadInputTextField(file); });
 }
 
 std::int16_t FileTable::ReadIntegerField(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  return Atomically(file, [&] { return ReadInputIntegerField(file); });
+  return ReadAtomically(fileSystem_, file, ReadKind::Field,
+                        [&] { return ReadInputIntegerField(file); });
 }
 
 void FileTable::DeleteFiles(std::string_view name) {
@@ -174,14 +217,15 @@ void FileTable::DeleteFiles(std::string_view name) {
   const std::string directory(DirectoryPart(fullName));
   const std::string_view pattern = LastComponent(fullName);
   const std::vector<std::string> names =
-      CallFileSystem(FileOperation::Delete, [&] { return fileSystem_.ListNormalFiles(directory); });
+      CallFileSystem(FileOperation::Delete, fileSystem_, directory,
+                     [&] { return fileSystem_.ListNormalFiles(directory); });
   bool matched = false;
   for (const std::string& fileName : names) {
     if (!MatchesWildcard(pattern, fileName)) continue;
     matched = true;
     const std::string target = directory + fileName;
     if (IsOpenUnder(CanonicalDosName(target))) Raise(ErrorNumber::FileAlreadyOpen);
-    CallFileSystem(FileOperation::Delete, [&] { fileSystem_.Remove(target); });
+    CallFileSystem(FileOperation::Delete, fileSystem_, target, [&] { fileSystem_.Remove(target); });
   }
   if (!matched) Raise(ErrorNumber::FileNotFound);
 }
@@ -189,7 +233,8 @@ void FileTable::DeleteFiles(std::string_view name) {
 void FileTable::CommitFile(FileNumber number) {
   OutputFile& file = FileIn<OutputFile>(EntryFor(number), ErrorNumber::BadFileMode);
   AbandonOnDiskFull(*this, number, [&] { file.Flush(); });
-  CallFileSystem(FileOperation::Write, [&] { fileSystem_.Commit(file.Handle()); });
+  CallFileSystem(FileOperation::Write, fileSystem_, file.Handle(),
+                 [&] { fileSystem_.Commit(file.Handle()); });
 }
 
 void FileTable::RenameFile(std::string_view from, std::string_view to) {
@@ -198,7 +243,15 @@ void FileTable::RenameFile(std::string_view from, std::string_view to) {
   if (IsOpenUnder(CanonicalDosName(fromName)) || IsOpenUnder(CanonicalDosName(toName))) {
     Raise(ErrorNumber::FileAlreadyOpen);
   }
-  CallFileSystem(FileOperation::Rename, [&] { fileSystem_.Rename(fromName, toName); });
+  try {
+    fileSystem_.Rename(fromName, toName);
+  } catch (const DosFault& fault) {
+    Raise(FileErrorNumber(FileOperation::Rename, fault.Kind()),
+          HostDetail{fileSystem_.HostPathOf(fromName),
+                     std::string(OperationWords(FileOperation::Rename)) + " to " +
+                         fileSystem_.HostPathOf(toName),
+                     std::string(fault.Cause())});
+  }
 }
 
 void FileTable::CloseAll() {
@@ -258,6 +311,18 @@ void FileTable::WriteStatement(FileNumber number, std::string_view bytes,
   OutputFile& file = FileIn<OutputFile>(EntryFor(number), ErrorNumber::BadFileMode);
   AbandonOnDiskFull(*this, number, [&] { file.AppendStatement(bytes); });
   file.SetPrintColumn(columnAfter);
+}
+
+bool FileTable::EndsLinesInLineFeedsAlone(FileNumber number) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
+  Atomically(file, [&] { file.Peek(); });
+  std::string_view bytes = file.InBuffer();
+  bytes = bytes.substr(0, bytes.find(kCtrlZ));
+  return bytes.find('\n') != std::string_view::npos && bytes.find('\r') == std::string_view::npos;
+}
+
+std::string FileTable::HostPathOf(FileNumber number) const {
+  return fileSystem_.HostPathOfOpenFile(HandleOf(EntryFor(number)));
 }
 
 bool FileTable::IsOpen(FileNumber number) const {

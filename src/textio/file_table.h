@@ -30,6 +30,7 @@ class OutputFile;
 struct InputMark {
   std::uint64_t Offset = 0;
   bool MoreData = true;
+  std::uint64_t LinesTaken = 0;
 };
 
 // The open-file table: sequential text files reached through numbers 1 to 255. Every failure is
@@ -59,6 +60,9 @@ class FileTable : public OutputChannels {
   // writes it, as many as the output buffer takes without writing a block; how many. Touching no
   // disk, it cannot fail.
   std::size_t CopyBufferedLines(FileNumber from, FileNumber to);
+  // Whether an input file just opened ends its lines in LF alone: its first block holds LFs and
+  // no CR (up to a Ctrl-Z). Reads that block when it is not buffered yet, for the reads to come.
+  bool EndsLinesInLineFeedsAlone(FileNumber number);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);
   // Deletes every normal file that matches the name (wildcards allowed in its last component).
@@ -88,6 +92,8 @@ class FileTable : public OutputChannels {
   // A write that the disk takes short is error 61: the file is then closed and its number freed.
   void WriteStatement(FileNumber number, std::string_view bytes, std::uint8_t columnAfter) override;
   bool IsOpen(FileNumber number) const;
+  // Where an open file lies on the host, for messages to the sysop.
+  std::string HostPathOf(FileNumber number) const;
 
  private:
   struct Entry;

@@ -37,10 +37,15 @@ class InputFile {
   // Takes the next byte if it is c.
   bool TakeIf(char c);
 
-  InputMark Mark() const { return {position_, moreData_}; }
+  // How many lines the reads have taken so far: the number of the line being read, less one.
+  std::uint64_t LinesTaken() const { return linesTaken_; }
+  void TakeLines(std::uint64_t count) { linesTaken_ += count; }
+
+  InputMark Mark() const { return {position_, moreData_, linesTaken_}; }
   void Restore(const InputMark& mark) {
     position_ = mark.Offset;
     moreData_ = mark.MoreData;
+    linesTaken_ = mark.LinesTaken;
   }
 
   // The next piece of what lies after the end of the reads (a Ctrl-Z, once they stopped at one,
@@ -66,6 +71,7 @@ class InputFile {
   std::uint64_t position_ = 0;
   bool moreData_ = true;
   std::uint64_t remainderTaken_ = 0;
+  std::uint64_t linesTaken_ = 0;
 };
 
 // Characters read from a file join a text of at most kMaxTextLength characters; error 5 when the

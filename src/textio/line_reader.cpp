@@ -60,6 +60,7 @@ void ReadInputLine(InputFile& file, std::string& line) {
     return;
   }
   ReadLineByteRules(file, line);
+  file.TakeLines(1);
 }
 
 }  // namespace tolvarek

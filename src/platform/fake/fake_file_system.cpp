@@ -185,6 +185,11 @@ void FakeFileSystem::Rename(const std::string& fromFullName, const std::string& 
   files_[to] = std::move(file);
 }
 
+std::string FakeFileSystem::HostPathOfOpenFile(DosHandle handle) const {
+  const auto it = handles_.find(handle);
+  return it == handles_.end() ? std::string(kRoot) : it->second.Name;
+}
+
 std::uint64_t FakeFileSystem::BeginOperation(std::string_view operation, std::string_view subject) {
   const std::uint64_t number = ++operationCount_;
   log_.push_back(std::to_string(number) + " " + std::string(operation) + " " +

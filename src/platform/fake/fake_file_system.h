@@ -65,6 +65,10 @@ class FakeFileSystem : public DosFileSystem {
   bool IsReadOnly(const std::string& fullName) override;
   void Remove(const std::string& fullName) override;
   void Rename(const std::string& fromFullName, const std::string& toFullName) override;
+  // The disk's host paths are its full DOS names; a write comes back short for want of room.
+  std::string HostPathOf(const std::string& fullName) const override { return fullName; }
+  std::string HostPathOfOpenFile(DosHandle handle) const override;
+  std::string ShortWriteCause(DosHandle) const override { return "disk full"; }
 
  private:
   struct File {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,11 +27,13 @@ namespace {
 constexpr char kDrive = 'C';
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-[[noreturn]] void Refuse(DosFailure kind) {
-  throw DosFault(kind);
+// Every refusal gives its cause in the host's words, as errno says it.
+[[noreturn]] void RefuseAs(DosFailure kind, int error) {
+  throw DosFault(kind, std::strerror(error));
 }
 [[noreturn]] void RefuseWithErrno(ErrnoSite site) {
-  Refuse(FailureOfErrno(errno, site));
+  const int error = errno;
+  RefuseAs(FailureOfErrno(error, site), error);
 }
 
 // The components of a full name on drive C:, the empty ones of doubled separators skipped. A
@@ -38,7 +41,7 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 // lookup finds, so nothing can climb above the root.
 std::vector<std::string> ComponentsOf(std::string_view fullName) {
   if (fullName.size() < 2 || fullName[0] != kDrive || fullName[1] != ':')
-    Refuse(DosFailure::PathNotFound);
+    RefuseAs(DosFailure::PathNotFound, ENOENT);
   std::vector<std::string> components;
   std::string current;
   const auto finish = [&] {
@@ -129,7 +132,9 @@ bool IsRegularFile(const std::string& hostPath) {
 
 // A file with no write permission bit is read-only, for root too, who could write it anyway.
 void RefuseReadOnly(const struct stat& status) {
-  if ((status.st_mode & kWriteBits) == 0) Refuse(DosFailure::AccessDenied);
+  if ((status.st_mode & kWriteBits) == 0) {
+    throw DosFault(DosFailure::AccessDenied, "the file has no write permission (read-only)");
+  }
 }
 
 int OpenDescriptor(const std::string& hostPath, int flags, ErrnoSite site) {
@@ -156,7 +161,7 @@ void SynchroniseDirectory(const std::string& hostDirectory) {
   const bool synchronised = Synchronised(descriptor);
   const int error = errno;
   close(descriptor);
-  if (!synchronised) Refuse(FailureOfErrno(error, ErrnoSite::Directory));
+  if (!synchronised) RefuseAs(FailureOfErrno(error, ErrnoSite::Directory), error);
 }
 
 }  // namespace
@@ -171,8 +176,8 @@ struct PosixFileSystem::HostFile {
   std::string Path() const { return JoinHostPath(Directory, Name); }
   // The status of a file that is there; a directory is no file to open, delete or replace.
   const struct stat& ExistingFile() const {
-    if (!Status) Refuse(DosFailure::FileNotFound);
-    if (!S_ISREG(Status->st_mode)) Refuse(DosFailure::AccessDenied);
+    if (!Status) RefuseAs(DosFailure::FileNotFound, ENOENT);
+    if (!S_ISREG(Status->st_mode)) RefuseAs(DosFailure::AccessDenied, EISDIR);
     return *Status;
   }
 };
@@ -180,7 +185,7 @@ struct PosixFileSystem::HostFile {
 PosixFileSystem::PosixFileSystem(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
 
 PosixFileSystem::~PosixFileSystem() {
-  for (const auto& [descriptor, directory] : directoryOfHandle_) close(descriptor);
+  for (const auto& [descriptor, file] : openFiles_) close(descriptor);
 }
 
 char PosixFileSystem::CurrentDrive() const {
@@ -201,12 +206,47 @@ std::string PosixFileSystem::HostDirectory(std::span<const std::string> director
   std::string hostDirectory = root_;
   for (const std::string& directory : directories) {
     const std::optional<std::string> hostName = FindHostName(hostDirectory, directory);
-    if (!hostName) Refuse(DosFailure::PathNotFound);
+    if (!hostName) RefuseAs(DosFailure::PathNotFound, ENOENT);
     hostDirectory = JoinHostPath(hostDirectory, *hostName);
     const std::optional<struct stat> status = StatusOf(hostDirectory, ErrnoSite::Directory);
-    if (!status || !S_ISDIR(status->st_mode)) Refuse(DosFailure::PathNotFound);
+    if (!status) RefuseAs(DosFailure::PathNotFound, ENOENT);
+    if (!S_ISDIR(status->st_mode)) RefuseAs(DosFailure::PathNotFound, ENOTDIR);
   }
   return hostDirectory;
+}
+
+// As far as the name's directories are there (and can be listed), their host names; the rest as
+// new entries would be named.
+std::string PosixFileSystem::HostPathOf(const std::string& fullName) const {
+  std::vector<std::string> components;
+  try {
+    components = ComponentsOf(fullName);
+  } catch (const DosFault&) {
+    return Cp437ToUtf8(fullName);  // on no drive of the host
+  }
+  std::string path = root_;
+  bool found = true;
+  for (const std::string& component : components) {
+    std::optional<std::string> hostName;
+    try {
+      if (found) hostName = FindHostName(path, component);
+    } catch (const DosFault&) {
+      // A file where a directory should be, or one that cannot be listed: nothing below is there.
+    }
+    found = hostName.has_value();
+    path = JoinHostPath(path, found ? *hostName : Cp437ToUtf8(component));
+  }
+  return path;
+}
+
+std::string PosixFileSystem::HostPathOfOpenFile(DosHandle handle) const {
+  const auto file = openFiles_.find(handle);
+  return file == openFiles_.end() ? root_ : file->second.Path;
+}
+
+std::string PosixFileSystem::ShortWriteCause(DosHandle handle) const {
+  const auto file = openFiles_.find(handle);
+  return std::strerror(file == openFiles_.end() ? ENOSPC : file->second.ShortWriteError);
 }
 
 PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const {
@@ -214,7 +254,7 @@ PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const
   const std::string name = components.empty() ? std::string() : std::move(components.back());
   if (!components.empty()) components.pop_back();
   HostFile file{HostDirectory(components), {}, {}};
-  if (!IsDosName(name)) Refuse(DosFailure::FileNotFound);
+  if (!IsDosName(name)) RefuseAs(DosFailure::FileNotFound, ENOENT);
   std::optional<std::string> hostName = FindHostName(file.Directory, name);
   file.Name = hostName ? std::move(*hostName) : Cp437ToUtf8(name);
   if (hostName) file.Status = StatusOf(file.Path(), ErrnoSite::File);
@@ -225,7 +265,7 @@ DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
   const int descriptor =
       OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
   try {
-    directoryOfHandle_.emplace(descriptor, file.Directory);
+    openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path(), ENOSPC});
   } catch (...) {
     close(descriptor);
     throw;
@@ -234,7 +274,7 @@ DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
 }
 
 int PosixFileSystem::DescriptorOf(DosHandle handle) const {
-  if (!directoryOfHandle_.contains(handle)) Refuse(DosFailure::GeneralFailure);
+  if (!openFiles_.contains(handle)) RefuseAs(DosFailure::GeneralFailure, EBADF);
   return handle;
 }
 
@@ -275,7 +315,11 @@ std::size_t PosixFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
   while (done < bytes.size()) {
     const ssize_t count = pwrite(descriptor, bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>(offset + done));
-    if (count == 0 || (count < 0 && (errno == ENOSPC || errno == EDQUOT))) break;
+    if (count == 0) break;
+    if (count < 0 && (errno == ENOSPC || errno == EDQUOT)) {
+      openFiles_.at(handle).ShortWriteError = errno;
+      break;
+    }
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (errno != EINTR) {
@@ -297,12 +341,12 @@ void PosixFileSystem::Truncate(DosHandle handle) {
 // A new file is only safe once the directory entry that names it is on disk as well.
 void PosixFileSystem::Commit(DosHandle handle) {
   if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(ErrnoSite::File);
-  SynchroniseDirectory(directoryOfHandle_.at(handle));
+  SynchroniseDirectory(openFiles_.at(handle).Directory);
 }
 
 void PosixFileSystem::Close(DosHandle handle) {
   const int descriptor = DescriptorOf(handle);
-  directoryOfHandle_.erase(handle);
+  openFiles_.erase(handle);
   if (close(descriptor) != 0) RefuseWithErrno(ErrnoSite::File);
 }
 
@@ -318,7 +362,7 @@ std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& dir
 
 bool PosixFileSystem::IsReadOnly(const std::string& fullName) {
   const HostFile file = Find(fullName);
-  if (!file.Status) Refuse(DosFailure::FileNotFound);
+  if (!file.Status) RefuseAs(DosFailure::FileNotFound, ENOENT);
   return (file.Status->st_mode & kWriteBits) == 0;
 }
 

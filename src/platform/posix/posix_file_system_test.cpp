@@ -72,14 +72,18 @@ class HostFileSystemTest : public ::testing::Test {
   PosixFileSystem fileSystem_{board_.string()};
 };
 
-DosFailure FailureOf(const std::function<void()>& operation) {
+DosFault FaultOf(const std::function<void()>& operation) {
   try {
     operation();
   } catch (const DosFault& fault) {
-    return fault.Kind();
+    return fault;
   }
   ADD_FAILURE() << "no failure";
-  return DosFailure::GeneralFailure;
+  return DosFault(DosFailure::GeneralFailure);
+}
+
+DosFailure FailureOf(const std::function<void()>& operation) {
+  return FaultOf(operation).Kind();
 }
 
 TEST_F(HostFileSystemTest, OneDriveAtItsRoot) {
@@ -141,6 +145,7 @@ TEST_F(HostFileSystemTest, MissingFileMissingDirectoryAndOtherDrives) {
     const char* what;
     std::function<void()> operation;
     DosFailure kind;
+    std::string_view cause = "No such file or directory";
   };
   PosixFileSystem& c = fileSystem_;
   const Case cases[] = {
@@ -151,10 +156,11 @@ TEST_F(HostFileSystemTest, MissingFileMissingDirectoryAndOtherDrives) {
       {"create in missing directory", [&] { c.Create("C:\\NODIR\\X.LOG"); },
        DosFailure::PathNotFound},
       {"a file as directory", [&] { c.Create("C:\\WORK\\CALLERS.LOG\\X.LOG"); },
-       DosFailure::PathNotFound},
+       DosFailure::PathNotFound, "Not a directory"},
       {"open a directory", [&] { c.OpenExisting("C:\\WORK", DosAccess::Read); },
-       DosFailure::AccessDenied},
-      {"create over a directory", [&] { c.Create("C:\\WORK"); }, DosFailure::AccessDenied},
+       DosFailure::AccessDenied, "Is a directory"},
+      {"create over a directory", [&] { c.Create("C:\\WORK"); }, DosFailure::AccessDenied,
+       "Is a directory"},
       {"remove missing file", [&] { c.Remove("C:\\WORK\\NONE.LOG"); }, DosFailure::FileNotFound},
       {"rename missing file", [&] { c.Rename("C:\\WORK\\NONE.LOG", "C:\\WORK\\X.LOG"); },
        DosFailure::FileNotFound},
@@ -169,8 +175,27 @@ TEST_F(HostFileSystemTest, MissingFileMissingDirectoryAndOtherDrives) {
       {"no drive", [&] { c.Create("\\WORK\\NEW.LOG"); }, DosFailure::PathNotFound},
       {"wildcard", [&] { c.Create("C:\\WORK\\*.LOG"); }, DosFailure::FileNotFound},
   };
-  for (const Case& test : cases) EXPECT_EQ(FailureOf(test.operation), test.kind) << test.what;
+  for (const Case& test : cases) {
+    const DosFault fault = FaultOf(test.operation);
+    EXPECT_EQ(fault.Kind(), test.kind) << test.what;
+    EXPECT_EQ(fault.Cause(), test.cause) << test.what;
+  }
   EXPECT_EQ(HostNames(), std::vector<std::string>{"Work"});
+}
+
+// For the sysop's messages: the host names found, and the DOS names of what is not there.
+TEST_F(HostFileSystemTest, HostPathsAreSpeltAsOnTheHost) {
+  PutOnBoard("Work/callers.log");
+  PosixFileSystem& c = fileSystem_;
+  const std::string board = board_.string();
+  EXPECT_EQ(c.HostPathOf("C:\\WORK\\CALLERS.LOG"), board + "/Work/callers.log");
+  EXPECT_EQ(c.HostPathOf("C:\\WORK\\CALLBACK.LOG"), board + "/Work/CALLBACK.LOG");
+  EXPECT_EQ(c.HostPathOf("C:\\NODIR\\WORK\\X.LOG"), board + "/NODIR/WORK/X.LOG");
+  EXPECT_EQ(c.HostPathOf("C:\\WORK\\CALLERS.LOG\\X.LOG"), board + "/Work/callers.log/X.LOG");
+  EXPECT_EQ(c.HostPathOf("D:\\WORK\\X.LOG"), "D:\\WORK\\X.LOG");
+  const DosHandle handle = c.OpenExisting("C:\\WORK\\CALLERS.LOG", DosAccess::Read);
+  EXPECT_EQ(c.HostPathOfOpenFile(handle), board + "/Work/callers.log");
+  c.Close(handle);
 }
 
 TEST_F(HostFileSystemTest, NothingAboveTheRoot) {
@@ -198,7 +223,8 @@ TEST_F(HostFileSystemTest, ReadOnlyFilesAreRefusedForWriting) {
   EXPECT_FALSE(c.IsReadOnly("C:\\OTHER.TXT"));
   EXPECT_EQ(FailureOf([&] { c.OpenExisting("C:\\LOCKED.TXT", DosAccess::Write); }),
             DosFailure::AccessDenied);
-  EXPECT_EQ(FailureOf([&] { c.Create("C:\\LOCKED.TXT"); }), DosFailure::AccessDenied);
+  EXPECT_EQ(FaultOf([&] { c.Create("C:\\LOCKED.TXT"); }).Cause(),
+            "the file has no write permission (read-only)");
   EXPECT_EQ(FailureOf([&] { c.Remove("C:\\LOCKED.TXT"); }), DosFailure::AccessDenied);
   EXPECT_EQ(FailureOf([&] { c.Rename("C:\\OTHER.TXT", "C:\\LOCKED.TXT"); }),
             DosFailure::AccessDenied);
