@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 #include "textio/buffered_lines.h"
@@ -444,6 +445,14 @@ bool FileTable::EndsLinesInLineFeedsAlone(FileNumber number) {
 
 std::string FileTable::HostPathOf(FileNumber number) const {
   return fileSystem_.HostPathOfOpenFile(HandleOf(EntryFor(number)));
+}
+
+std::string FileTable::HostPathOfName(std::string_view name) const {
+  try {
+    return fileSystem_.HostPathOf(CheckFileName(name, Wildcards::Refused, fileSystem_));
+  } catch (const ErrorCondition&) {
+    return Cp437ToUtf8(name);
+  }
 }
 
 bool FileTable::IsOpen(FileNumber number) const {
