@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ class CallerLogTally {
   void TallyCallerLog(std::string_view logPath, CallTally& tally);
 
   std::int64_t LineCount() const { return lineCount_; }
+  // The log's facts as the second pass opened it, when that pass found that copying it line by
+  // line gives its bytes as they stand; nothing otherwise. While the log is unchanged since, the
+  // archive may take it as it is.
+  const std::optional<DosFileFacts>& LogAsItStands() const { return logAsItStands_; }
 
   // The statements of one pass, each a retry unit of its own.
   struct PassSites {
@@ -34,12 +39,16 @@ class CallerLogTally {
   };
 
  private:
-  // Opens the log, runs opened once, body for every line read by a statement and bufferedLines
-  // after each, closes the log. bufferedLines takes the plain lines that lie whole in the buffer:
-  // that cannot fail, so they need no statement of their own.
-  template <typename Opened, typename Body, typename BufferedLines>
-  void ReadLog(std::string_view logPath, const PassSites& sites, Opened opened, Body body,
-               BufferedLines bufferedLines);
+  FileNumber OpenLog(std::string_view logPath, const PassSites& sites);
+  // Runs body for every line read by a statement and bufferedLines after each. bufferedLines
+  // takes the plain lines that lie whole in the buffer: that cannot fail, so they need no
+  // statement of their own.
+  template <typename Body, typename BufferedLines>
+  void ReadLines(FileNumber log, const PassSites& sites, Body body, BufferedLines bufferedLines);
+  void CloseLog(FileNumber log, const PassSites& sites);
+  // The facts of the open log; nothing when the file system cannot tell them, which only costs
+  // the archive its shortcut.
+  std::optional<DosFileFacts> FactsOfLog(FileNumber log);
 
   FileTable& files_;
   Printer& printer_;
@@ -47,6 +56,7 @@ class CallerLogTally {
   std::vector<std::string>& messages_;
   std::int64_t lineCount_ = 0;
   std::int64_t progressStep_ = 0;
+  std::optional<DosFileFacts> logAsItStands_;
   ProgressBar bar_;
   std::string line_;
   LineClassifier classifier_;

@@ -23,11 +23,13 @@ class DrivesOnly : public DosFileSystem {
   }
   void Truncate(DosHandle) override { Refuse(); }
   void Commit(DosHandle) override { Refuse(); }
+  DosFileFacts FactsOf(DosHandle) override { Refuse(); }
   void Close(DosHandle) override { Refuse(); }
   std::vector<std::string> ListNormalFiles(const std::string&) override { Refuse(); }
-  bool IsReadOnly(const std::string&) override { Refuse(); }
+  DosFileFacts FactsOf(const std::string&) override { Refuse(); }
   void Remove(const std::string&) override { Refuse(); }
   void Rename(const std::string&, const std::string&) override { Refuse(); }
+  void CommitDirectory(const std::string&) override { Refuse(); }
   std::string HostPathOf(const std::string& fullName) const override { return fullName; }
   std::string HostPathOfOpenFile(DosHandle) const override { Refuse(); }
   std::string ShortWriteCause(DosHandle) const override { Refuse(); }

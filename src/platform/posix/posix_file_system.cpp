@@ -87,10 +87,28 @@ bool IsRegularFile(const std::string& hostPath) {
 }
 
 // A file with no write permission bit is read-only, for root too, who could write it anyway.
+bool IsReadOnly(const struct stat& status) {
+  return (status.st_mode & kWriteBits) == 0;
+}
+
 void RefuseReadOnly(const struct stat& status) {
-  if ((status.st_mode & kWriteBits) == 0) {
+  if (IsReadOnly(status)) {
     throw DosFault(DosFailure::AccessDenied, "the file has no write permission (read-only)");
   }
+}
+
+DosFileFacts FactsOfStatus(const struct stat& status) {
+  constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+  DosFileFacts facts;
+  facts.Identity = {static_cast<std::uint64_t>(status.st_dev),
+                    static_cast<std::uint64_t>(status.st_ino)};
+  facts.Size = static_cast<std::uint64_t>(status.st_size);
+  facts.LastWritten = static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
+                      static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+  facts.Links = static_cast<std::uint32_t>(status.st_nlink);
+  facts.ReadOnly = IsReadOnly(status);
+  facts.NormalFile = S_ISREG(status.st_mode);
+  return facts;
 }
 
 int OpenDescriptor(const std::string& hostPath, int flags, ErrnoSite site) {
@@ -217,7 +235,7 @@ DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
   const int descriptor =
       OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
   try {
-    openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path(), ENOSPC});
+    openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path()});
   } catch (...) {
     close(descriptor);
     throw;
@@ -296,6 +314,12 @@ void PosixFileSystem::Commit(DosHandle handle) {
   SynchroniseDirectory(openFiles_.at(handle).Directory);
 }
 
+DosFileFacts PosixFileSystem::FactsOf(DosHandle handle) {
+  struct stat status {};
+  if (fstat(DescriptorOf(handle), &status) != 0) RefuseWithErrno(ErrnoSite::File);
+  return FactsOfStatus(status);
+}
+
 void PosixFileSystem::Close(DosHandle handle) {
   const int descriptor = DescriptorOf(handle);
   openFiles_.erase(handle);
@@ -312,10 +336,16 @@ std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& dir
   return names;
 }
 
-bool PosixFileSystem::IsReadOnly(const std::string& fullName) {
+// The name's own entry tells whether it is a symbolic link; the facts are those of the file it
+// reaches.
+DosFileFacts PosixFileSystem::FactsOf(const std::string& fullName) {
   const HostFile file = Find(fullName);
   if (!file.Status) RefuseAs(DosFailure::FileNotFound, ENOENT);
-  return (file.Status->st_mode & kWriteBits) == 0;
+  DosFileFacts facts = FactsOfStatus(*file.Status);
+  struct stat entry {};
+  if (lstat(file.Path().c_str(), &entry) != 0) RefuseWithErrno(ErrnoSite::File);
+  facts.ThroughLink = S_ISLNK(entry.st_mode);
+  return facts;
 }
 
 // unlink(2) asks the directory, not the file, so the read-only bit is checked here.
@@ -333,6 +363,10 @@ void PosixFileSystem::Rename(const std::string& fromFullName, const std::string&
   const HostFile to = Find(toFullName);
   if (to.Status) RefuseReadOnly(to.ExistingFile());
   if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+}
+
+void PosixFileSystem::CommitDirectory(const std::string& directoryFullName) {
+  SynchroniseDirectory(HostDirectory(ComponentsOf(directoryFullName)));
 }
 
 }  // namespace tolvarek

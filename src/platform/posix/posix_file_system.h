@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,12 +34,14 @@ class PosixFileSystem final : public DosFileSystem {
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
   void Truncate(DosHandle handle) override;
   void Commit(DosHandle handle) override;
+  DosFileFacts FactsOf(DosHandle handle) override;
   void Close(DosHandle handle) override;
 
   std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) override;
-  bool IsReadOnly(const std::string& fullName) override;
+  DosFileFacts FactsOf(const std::string& fullName) override;
   void Remove(const std::string& fullName) override;
   void Rename(const std::string& fromFullName, const std::string& toFullName) override;
+  void CommitDirectory(const std::string& directoryFullName) override;
 
   std::string HostPathOf(const std::string& fullName) const override;
   std::string HostPathOfOpenFile(DosHandle handle) const override;
@@ -51,7 +54,7 @@ class PosixFileSystem final : public DosFileSystem {
   struct OpenHostFile {
     std::string Directory;
     std::string Path;
-    int ShortWriteError = 0;
+    int ShortWriteError = ENOSPC;
   };
 
   std::string HostDirectory(std::span<const std::string> directories) const;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,8 +167,9 @@ TEST_F(HostFileSystemTest, MissingFileMissingDirectoryAndOtherDrives) {
        DosFailure::FileNotFound},
       {"rename into missing directory",
        [&] { c.Rename("C:\\WORK\\CALLERS.LOG", "C:\\NODIR\\X.LOG"); }, DosFailure::PathNotFound},
-      {"read-only of missing file", [&] { c.IsReadOnly("C:\\NONE.LOG"); },
-       DosFailure::FileNotFound},
+      {"facts of missing file", [&] { c.FactsOf("C:\\NONE.LOG"); }, DosFailure::FileNotFound},
+      {"commit missing directory", [&] { c.CommitDirectory("C:\\NODIR\\"); },
+       DosFailure::PathNotFound},
       {"list missing directory", [&] { c.ListNormalFiles("C:\\NODIR\\"); },
        DosFailure::PathNotFound},
       {"other drive", [&] { c.OpenExisting("D:\\WORK\\CALLERS.LOG", DosAccess::Read); },
@@ -219,8 +221,8 @@ TEST_F(HostFileSystemTest, ReadOnlyFilesAreRefusedForWriting) {
   PutOnBoard("other.txt", "other");
   MakeReadOnly("locked.txt");
   PosixFileSystem& c = fileSystem_;
-  EXPECT_TRUE(c.IsReadOnly("C:\\LOCKED.TXT"));
-  EXPECT_FALSE(c.IsReadOnly("C:\\OTHER.TXT"));
+  EXPECT_TRUE(c.FactsOf("C:\\LOCKED.TXT").ReadOnly);
+  EXPECT_FALSE(c.FactsOf("C:\\OTHER.TXT").ReadOnly);
   EXPECT_EQ(FailureOf([&] { c.OpenExisting("C:\\LOCKED.TXT", DosAccess::Write); }),
             DosFailure::AccessDenied);
   EXPECT_EQ(FaultOf([&] { c.Create("C:\\LOCKED.TXT"); }).Cause(),
@@ -280,6 +282,37 @@ TEST_F(HostFileSystemTest, AClosedHandleIsGone) {
   EXPECT_EQ(FailureOf([&] { fileSystem_.ReadAt(handle, 0, bytes); }), DosFailure::GeneralFailure);
   EXPECT_EQ(FailureOf([&] { fileSystem_.Commit(handle); }), DosFailure::GeneralFailure);
   EXPECT_EQ(FailureOf([&] { fileSystem_.Close(handle); }), DosFailure::GeneralFailure);
+}
+
+TEST_F(HostFileSystemTest, FactsTellWhichFileANameReachesAndHowManyNamesItHas) {
+  PutOnBoard("Work/callers.log", "calls");
+  // An hour back, so that a write now is seen however coarse the clock of the file system.
+  fs::last_write_time(board_ / "Work/callers.log",
+                      fs::last_write_time(board_ / "Work/callers.log") - std::chrono::hours(1));
+  fs::create_hard_link(board_ / "Work/callers.log", board_ / "Work/second.log");
+  fs::create_symlink("callers.log", board_ / "Work/linked.log");
+  fs::create_directory(board_ / "Work/old");
+  const DosFileFacts log = fileSystem_.FactsOf("C:\\WORK\\CALLERS.LOG");
+  const DosFileFacts second = fileSystem_.FactsOf("C:\\WORK\\SECOND.LOG");
+  const DosFileFacts linked = fileSystem_.FactsOf("C:\\WORK\\LINKED.LOG");
+  EXPECT_EQ(log.Size, 5u);
+  EXPECT_EQ(log.Links, 2u);
+  EXPECT_TRUE(log.NormalFile);
+  EXPECT_FALSE(log.ThroughLink);
+  EXPECT_FALSE(second.ThroughLink);
+  EXPECT_TRUE(linked.ThroughLink);
+  EXPECT_TRUE(second.Identity == log.Identity && linked.Identity == log.Identity);
+  EXPECT_FALSE(fileSystem_.FactsOf("C:\\WORK\\OLD").NormalFile);
+
+  const DosHandle handle = fileSystem_.OpenExisting("C:\\WORK\\SECOND.LOG", DosAccess::Write);
+  EXPECT_EQ(fileSystem_.FactsOf(handle).Identity, log.Identity);
+  EXPECT_EQ(fileSystem_.WriteAt(handle, 5, std::string_view(" more")), 5u);
+  const DosFileFacts grown = fileSystem_.FactsOf(handle);
+  fileSystem_.Close(handle);
+  EXPECT_EQ(grown.Size, 10u);
+  EXPECT_NE(grown.LastWritten, log.LastWritten);
+  EXPECT_NE(fileSystem_.FactsOf("C:\\WORK\\OLD").Identity, log.Identity);
+  fileSystem_.CommitDirectory("C:\\WORK\\");
 }
 
 TEST_F(HostFileSystemTest, RemoveAndRenameUnderTheHostNamesFound) {
