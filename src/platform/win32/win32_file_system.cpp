@@ -69,6 +69,10 @@ struct FindCloser {
   void operator()(HANDLE find) const { ::FindClose(find); }
 };
 
+struct HandleCloser {
+  void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+
 // The entries of a host directory that DOS sees.
 VisibleEntries VisibleEntriesOf(const std::wstring& hostDirectory) {
   WIN32_FIND_DATAW entry{};
@@ -155,6 +159,26 @@ void FlushDirectory(const std::wstring& hostDirectory) {
   const DWORD error = ::GetLastError();
   ::CloseHandle(directory);
   if (!flushed && !DirectoryKeptByTheHost(error)) RefuseWithError(error, Win32Site::Directory);
+}
+
+std::uint64_t Joined(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+DosFileFacts FactsOfHandle(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(file, &information)) RefuseWithLastError(Win32Site::File);
+  DosFileFacts facts;
+  facts.Identity = {information.dwVolumeSerialNumber,
+                    Joined(information.nFileIndexHigh, information.nFileIndexLow)};
+  facts.Size = Joined(information.nFileSizeHigh, information.nFileSizeLow);
+  facts.LastWritten = static_cast<std::int64_t>(Joined(
+      information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime));
+  facts.Links = information.nNumberOfLinks;
+  facts.ReadOnly = IsReadOnlyFile(information.dwFileAttributes);
+  facts.NormalFile =
+      !IsDirectory(information.dwFileAttributes) && ::GetFileType(file) == FILE_TYPE_DISK;
+  return facts;
 }
 
 OVERLAPPED At(std::uint64_t offset) {
@@ -358,6 +382,10 @@ void Win32FileSystem::Commit(DosHandle handle) {
   FlushDirectory(file.Directory);
 }
 
+DosFileFacts Win32FileSystem::FactsOf(DosHandle handle) {
+  return FactsOfHandle(OpenFileOf(handle).Handle);
+}
+
 void Win32FileSystem::Close(DosHandle handle) {
   const HANDLE file = OpenFileOf(handle).Handle;
   openFiles_.erase(handle);
@@ -375,10 +403,20 @@ std::vector<std::string> Win32FileSystem::ListNormalFiles(const std::string& dir
   return names;
 }
 
-bool Win32FileSystem::IsReadOnly(const std::string& fullName) {
+// Asking for the attributes alone, with everything shared, is no sharing violation: the facts are
+// told also of a file that another program holds open.
+DosFileFacts Win32FileSystem::FactsOf(const std::string& fullName) {
   const HostFile file = Find(fullName);
   if (!file.Attributes) RefuseAs(DosFailure::FileNotFound, ERROR_FILE_NOT_FOUND);
-  return IsReadOnlyFile(*file.Attributes);
+  const HANDLE handle =
+      ::CreateFileW(file.Whole().Path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(Win32Site::File);
+  const std::unique_ptr<void, HandleCloser> closing(handle);
+  DosFileFacts facts = FactsOfHandle(handle);
+  facts.ThroughLink = (*file.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return facts;
 }
 
 void Win32FileSystem::Remove(const std::string& fullName) {
@@ -398,6 +436,10 @@ void Win32FileSystem::Rename(const std::string& fromFullName, const std::string&
   if (!::MoveFileExW(from.Whole().Path.c_str(), to.Whole().Path.c_str(),
                      replacing | MOVEFILE_WRITE_THROUGH))
     RefuseWithLastError(Win32Site::File);
+}
+
+void Win32FileSystem::CommitDirectory(const std::string& directoryFullName) {
+  FlushDirectory(HostDirectory(ComponentsOf(directoryFullName)).Path);
 }
 
 }  // namespace tolvarek

@@ -37,12 +37,16 @@ class Win32FileSystem final : public DosFileSystem {
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
   void Truncate(DosHandle handle) override;
   void Commit(DosHandle handle) override;
+  DosFileFacts FactsOf(DosHandle handle) override;
   void Close(DosHandle handle) override;
 
   std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) override;
-  bool IsReadOnly(const std::string& fullName) override;
+  // A name whose own entry is a reparse point (a symbolic link, a junction) reaches its file
+  // through a link.
+  DosFileFacts FactsOf(const std::string& fullName) override;
   void Remove(const std::string& fullName) override;
   void Rename(const std::string& fromFullName, const std::string& toFullName) override;
+  void CommitDirectory(const std::string& directoryFullName) override;
 
   // Host paths for messages are written from the root as it was given (".\WORK\CALLERS.LOG").
   std::string HostPathOf(const std::string& fullName) const override;
