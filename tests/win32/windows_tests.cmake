@@ -35,7 +35,8 @@ endif()
 # A Wine prefix of the build's own, made once; no Mono or Gecko is installed into it.
 set(TOLVAREK_WINE_ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml=)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${TOLVAREK_WINE_ENVIRONMENT} ${TOLVAREK_WINE})
+# env runs Wine in its own place, so that Ctrl-C in a terminal reaches the program under Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR env ${TOLVAREK_WINE_ENVIRONMENT} ${TOLVAREK_WINE})
 
 # One wineserver for the whole suite: without it every start of a program under Wine waits for
 # a new server, which then lingers after it.
@@ -68,3 +69,10 @@ add_test(NAME Windows.SameAsLinuxOnTheSampleBoardAndItsTraps
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(Windows.SameAsLinuxOnTheSampleBoardAndItsTraps PROPERTIES
                      FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+add_test(NAME Windows.ConsoleTestsInATerminal
+         COMMAND tests/win32/console_in_terminal.sh $<TARGET_FILE:tolvarek_tests>
+                 $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(Windows.ConsoleTestsInATerminal PROPERTIES
+                     FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)

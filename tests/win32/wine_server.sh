@@ -8,7 +8,8 @@ wineserver=$2
 case $3 in
   start)
     mkdir -p "$WINEPREFIX"
-    # The server of a program started before (the listing of the tests) goes first.
+    # A server of the prefix started before (by the listing of the tests) goes first.
+    "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w
     "$wineserver" -p </dev/null >/dev/null 2>&1
     "$wine" wineboot </dev/null >/dev/null 2>&1

@@ -18,6 +18,7 @@
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 #include "platform/host_name.h"
+#include "platform/host_platform.h"
 #include "platform/posix/errno_failure.h"
 
 namespace tolvarek {
@@ -367,6 +368,10 @@ void PosixFileSystem::Rename(const std::string& fromFullName, const std::string&
 
 void PosixFileSystem::CommitDirectory(const std::string& directoryFullName) {
   SynchroniseDirectory(HostDirectory(ComponentsOf(directoryFullName)));
+}
+
+std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory) {
+  return std::make_unique<PosixFileSystem>(rootDirectory);
 }
 
 }  // namespace tolvarek

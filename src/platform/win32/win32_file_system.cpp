@@ -11,6 +11,7 @@
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 #include "platform/host_name.h"
+#include "platform/host_platform.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_failure.h"
 
@@ -440,6 +441,10 @@ void Win32FileSystem::Rename(const std::string& fromFullName, const std::string&
 
 void Win32FileSystem::CommitDirectory(const std::string& directoryFullName) {
   FlushDirectory(HostDirectory(ComponentsOf(directoryFullName)).Path);
+}
+
+std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory) {
+  return std::make_unique<Win32FileSystem>(rootDirectory);
 }
 
 }  // namespace tolvarek
