@@ -205,8 +205,7 @@ TEST_F(HostFileSystemTest, AClosedHandleIsGone) {
   const DosHandle handle = fileSystem_->Create("C:\\DATA.TXT");
   fileSystem_->Close(handle);
   std::string bytes(4, '\0');
-  EXPECT_EQ(FailureOf([&] { fileSystem_->ReadAt(handle, 0, bytes); }),
-            DosFailure::GeneralFailure);
+  EXPECT_EQ(FailureOf([&] { fileSystem_->ReadAt(handle, 0, bytes); }), DosFailure::GeneralFailure);
   EXPECT_EQ(FailureOf([&] { fileSystem_->Commit(handle); }), DosFailure::GeneralFailure);
   EXPECT_EQ(FailureOf([&] { fileSystem_->Close(handle); }), DosFailure::GeneralFailure);
 }
@@ -245,8 +244,7 @@ TEST_F(HostFileSystemTest, RemoveAndRenameUnderTheHostNamesFound) {
   PutOnBoard("Work/stale.tmp");
   fileSystem_->Rename("C:\\WORK\\CALLERS.LOG", "C:\\WORK\\CALLBACK.LOG");
   fileSystem_->Remove("C:\\WORK\\STALE.TMP");
-  EXPECT_EQ(fileSystem_->ListNormalFiles("C:\\WORK\\"),
-            std::vector<std::string>{"CALLBACK.LOG"});
+  EXPECT_EQ(fileSystem_->ListNormalFiles("C:\\WORK\\"), std::vector<std::string>{"CALLBACK.LOG"});
   EXPECT_EQ(OnBoard("Work/Callback.Log"), "new calls");
   fileSystem_->Rename("C:\\WORK\\CALLBACK.LOG", "C:\\CALLERS.OLD");
   EXPECT_EQ(OnBoard("CALLERS.OLD"), "new calls");

@@ -19,7 +19,7 @@ TEST(WideText, CodePage437GlyphsBothWays) {
 }
 
 TEST(WideText, WhatIsNoText) {
-  EXPECT_EQ(WideOfUtf8("a\xff" "b"), L"a\ufffd" L"b");
+  EXPECT_EQ(WideOfUtf8("a\xff\x62"), L"a\ufffdb");
   EXPECT_EQ(Utf8OfWide(std::wstring(1, wchar_t{0xD800})), std::nullopt);
   EXPECT_EQ(Utf8OfWide(L""), "");
   EXPECT_EQ(WideOfUtf8(""), L"");

@@ -77,9 +77,9 @@ struct HandleCloser {
 // The entries of a host directory that DOS sees.
 VisibleEntries VisibleEntriesOf(const std::wstring& hostDirectory) {
   WIN32_FIND_DATAW entry{};
-  const HANDLE first = ::FindFirstFileExW(JoinHostPath<std::wstring>(hostDirectory, L"*").c_str(),
-                                          FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  const HANDLE first =
+      ::FindFirstFileExW(JoinHostPath<std::wstring>(hostDirectory, L"*").c_str(), FindExInfoBasic,
+                         &entry, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   VisibleEntries entries;
   if (first == INVALID_HANDLE_VALUE) {
     // The root of a drive holds no "." and ".." to list.
@@ -149,8 +149,8 @@ bool DirectoryKeptByTheHost(DWORD error) {
 void FlushDirectory(const std::wstring& hostDirectory) {
   const HANDLE directory =
       ::CreateFileW(hostDirectory.c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (directory == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (DirectoryKeptByTheHost(error)) return;
@@ -173,8 +173,8 @@ DosFileFacts FactsOfHandle(HANDLE file) {
   facts.Identity = {information.dwVolumeSerialNumber,
                     Joined(information.nFileIndexHigh, information.nFileIndexLow)};
   facts.Size = Joined(information.nFileSizeHigh, information.nFileSizeLow);
-  facts.LastWritten = static_cast<std::int64_t>(Joined(
-      information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime));
+  facts.LastWritten = static_cast<std::int64_t>(Joined(information.ftLastWriteTime.dwHighDateTime,
+                                                       information.ftLastWriteTime.dwLowDateTime));
   facts.Links = information.nNumberOfLinks;
   facts.ReadOnly = IsReadOnlyFile(information.dwFileAttributes);
   facts.NormalFile =
@@ -299,8 +299,8 @@ DosHandle Win32FileSystem::Open(const HostFile& file, DosAccess access, bool cre
                                    isNew ? Win32Site::NewFile : Win32Site::File);
   try {
     const DosHandle dosHandle = nextHandle_++;
-    openFiles_.emplace(dosHandle, OpenFile{handle, access == DosAccess::Write,
-                                           file.Directory.Path, whole.Shown, ERROR_DISK_FULL});
+    openFiles_.emplace(dosHandle, OpenFile{handle, access == DosAccess::Write, file.Directory.Path,
+                                           whole.Shown, ERROR_DISK_FULL});
     return dosHandle;
   } catch (...) {
     ::CloseHandle(handle);
@@ -328,8 +328,7 @@ DosHandle Win32FileSystem::Create(const std::string& fullName) {
   return Open(file, DosAccess::Write, true);
 }
 
-std::size_t Win32FileSystem::ReadAt(DosHandle handle, std::uint64_t offset,
-                                    std::span<char> into) {
+std::size_t Win32FileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   const HANDLE file = OpenFileOf(handle).Handle;
   std::size_t done = 0;
   while (done < into.size()) {
@@ -409,10 +408,9 @@ std::vector<std::string> Win32FileSystem::ListNormalFiles(const std::string& dir
 DosFileFacts Win32FileSystem::FactsOf(const std::string& fullName) {
   const HostFile file = Find(fullName);
   if (!file.Attributes) RefuseAs(DosFailure::FileNotFound, ERROR_FILE_NOT_FOUND);
-  const HANDLE handle =
-      ::CreateFileW(file.Whole().Path.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = ::CreateFileW(file.Whole().Path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(Win32Site::File);
   const std::unique_ptr<void, HandleCloser> closing(handle);
   DosFileFacts facts = FactsOfHandle(handle);

@@ -44,8 +44,8 @@ namespace {
 class HeldWithoutSharing {
  public:
   explicit HeldWithoutSharing(const std::filesystem::path& path)
-      : handle_(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+      : handle_(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~HeldWithoutSharing() { ::CloseHandle(handle_); }
   HeldWithoutSharing(const HeldWithoutSharing&) = delete;
   HeldWithoutSharing& operator=(const HeldWithoutSharing&) = delete;

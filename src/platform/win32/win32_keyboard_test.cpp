@@ -35,9 +35,8 @@ TEST(CharacterOfKey, KeysWithACharacterAnswerTheRestAreIgnored) {
       {"Ctrl-C as a key", Key(true, L'\x03', 'C', LEFT_CTRL_PRESSED), '\x03'},
       {"a digit", Key(true, L'7', '7'), '7'},
       {"u umlaut", Key(true, L'\u00fc', 0xBA), '\x81'},
-      {"a character code page 437 lacks", Key(true, L'\u20ac', 'E', RIGHT_ALT_PRESSED |
-                                                                     LEFT_CTRL_PRESSED),
-       std::nullopt},
+      {"a character code page 437 lacks",
+       Key(true, L'\u20ac', 'E', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED), std::nullopt},
       {"AltGr with Q", Key(true, L'@', 'Q', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED), '@'},
       {"the key let go", Key(false, L'c', 'C'), std::nullopt},
       {"right arrow", Key(true, 0, VK_RIGHT, ENHANCED_KEY), std::nullopt},
@@ -62,8 +61,8 @@ TEST(Win32Keyboard, RedirectedInputGivesItsBytesUntilItEnds) {
   ASSERT_TRUE(::CreatePipe(&reading, &writing, nullptr, 0));
   const std::string input = "c\x1b[Cq";
   DWORD written = 0;
-  ASSERT_TRUE(::WriteFile(writing, input.data(), static_cast<DWORD>(input.size()), &written,
-                          nullptr));
+  ASSERT_TRUE(
+      ::WriteFile(writing, input.data(), static_cast<DWORD>(input.size()), &written, nullptr));
   ::CloseHandle(writing);
   Win32Keyboard keyboard(reading);
   EXPECT_TRUE(keyboard.IsRedirected());

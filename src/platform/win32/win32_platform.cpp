@@ -56,8 +56,8 @@ class Win32Platform final : public HostPlatform {
         standardOutput_(SinkOf(::GetStdHandle(STD_OUTPUT_HANDLE), console_.DrawsTheScreen())),
         display_(DisplayOn(*standardOutput_, console_.DrawsTheScreen())),
         keyboard_(::GetStdHandle(STD_INPUT_HANDLE)),
-        standardError_(SinkOf(::GetStdHandle(STD_ERROR_HANDLE),
-                              IsConsole(::GetStdHandle(STD_ERROR_HANDLE)))),
+        standardError_(
+            SinkOf(::GetStdHandle(STD_ERROR_HANDLE), IsConsole(::GetStdHandle(STD_ERROR_HANDLE)))),
         messages_(*standardError_, *display_, IsConsole(::GetStdHandle(STD_ERROR_HANDLE))) {}
 
   Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
