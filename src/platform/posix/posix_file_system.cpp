@@ -31,7 +31,7 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 [[noreturn]] void RefuseAs(DosFailure kind, int error) {
   throw DosFault(kind, std::strerror(error));
 }
-[[noreturn]] void RefuseWithErrno(ErrnoSite site) {
+[[noreturn]] void RefuseWithErrno(HostSite site) {
   const int error = errno;
   RefuseAs(FailureOfErrno(error, site), error);
 }
@@ -57,7 +57,7 @@ struct DirectoryCloser {
 // The entries of a host directory that DOS sees.
 VisibleEntries VisibleEntriesOf(const std::string& hostDirectory) {
   const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(hostDirectory.c_str()));
-  if (!directory) RefuseWithErrno(ErrnoSite::Directory);
+  if (!directory) RefuseWithErrno(HostSite::Directory);
   VisibleEntries entries;
   for (;;) {
     errno = 0;
@@ -65,7 +65,7 @@ VisibleEntries VisibleEntriesOf(const std::string& hostDirectory) {
     if (entry == nullptr) break;
     entries.Add(entry->d_name);
   }
-  if (errno != 0) RefuseWithErrno(ErrnoSite::Directory);
+  if (errno != 0) RefuseWithErrno(HostSite::Directory);
   return entries;
 }
 
@@ -75,7 +75,7 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory,
 }
 
 // Nothing when the entry is not there (also a symbolic link to nothing).
-std::optional<struct stat> StatusOf(const std::string& hostPath, ErrnoSite site) {
+std::optional<struct stat> StatusOf(const std::string& hostPath, HostSite site) {
   struct stat status {};
   if (stat(hostPath.c_str(), &status) == 0) return status;
   if (errno != ENOENT) RefuseWithErrno(site);
@@ -112,7 +112,7 @@ DosFileFacts FactsOfStatus(const struct stat& status) {
   return facts;
 }
 
-int OpenDescriptor(const std::string& hostPath, int flags, ErrnoSite site) {
+int OpenDescriptor(const std::string& hostPath, int flags, HostSite site) {
   int descriptor = -1;
   do {
     descriptor = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
@@ -131,12 +131,11 @@ bool Synchronised(int descriptor) {
 }
 
 void SynchroniseDirectory(const std::string& hostDirectory) {
-  const int descriptor =
-      OpenDescriptor(hostDirectory, O_RDONLY | O_DIRECTORY, ErrnoSite::Directory);
+  const int descriptor = OpenDescriptor(hostDirectory, O_RDONLY | O_DIRECTORY, HostSite::Directory);
   const bool synchronised = Synchronised(descriptor);
   const int error = errno;
   close(descriptor);
-  if (!synchronised) RefuseAs(FailureOfErrno(error, ErrnoSite::Directory), error);
+  if (!synchronised) RefuseAs(FailureOfErrno(error, HostSite::Directory), error);
 }
 
 }  // namespace
@@ -183,7 +182,7 @@ std::string PosixFileSystem::HostDirectory(std::span<const std::string> director
     const std::optional<std::string> hostName = FindHostName(hostDirectory, directory);
     if (!hostName) RefuseAs(DosFailure::PathNotFound, ENOENT);
     hostDirectory = JoinHostPath(hostDirectory, *hostName);
-    const std::optional<struct stat> status = StatusOf(hostDirectory, ErrnoSite::Directory);
+    const std::optional<struct stat> status = StatusOf(hostDirectory, HostSite::Directory);
     if (!status) RefuseAs(DosFailure::PathNotFound, ENOENT);
     if (!S_ISDIR(status->st_mode)) RefuseAs(DosFailure::PathNotFound, ENOTDIR);
   }
@@ -228,13 +227,13 @@ PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const
   if (!IsDosName(name)) RefuseAs(DosFailure::FileNotFound, ENOENT);
   std::optional<std::string> hostName = FindHostName(file.Directory, name);
   file.Name = hostName ? std::move(*hostName) : Cp437ToUtf8(name);
-  if (hostName) file.Status = StatusOf(file.Path(), ErrnoSite::File);
+  if (hostName) file.Status = StatusOf(file.Path(), HostSite::File);
   return file;
 }
 
 DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
   const int descriptor =
-      OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
+      OpenDescriptor(file.Path(), flags, file.Status ? HostSite::File : HostSite::NewFile);
   try {
     openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path()});
   } catch (...) {
@@ -273,7 +272,7 @@ std::size_t PosixFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std:
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (errno != EINTR) {
-      RefuseWithErrno(ErrnoSite::File);
+      RefuseWithErrno(HostSite::File);
     }
   }
   return done;
@@ -294,7 +293,7 @@ std::size_t PosixFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (errno != EINTR) {
-      RefuseWithErrno(ErrnoSite::File);
+      RefuseWithErrno(HostSite::File);
     }
   }
   return done;
@@ -306,25 +305,25 @@ void PosixFileSystem::Truncate(DosHandle handle) {
   do {
     result = ftruncate(descriptor, 0);
   } while (result != 0 && errno == EINTR);
-  if (result != 0) RefuseWithErrno(ErrnoSite::File);
+  if (result != 0) RefuseWithErrno(HostSite::File);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well.
 void PosixFileSystem::Commit(DosHandle handle) {
-  if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(ErrnoSite::File);
+  if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(HostSite::File);
   SynchroniseDirectory(openFiles_.at(handle).Directory);
 }
 
 DosFileFacts PosixFileSystem::FactsOf(DosHandle handle) {
   struct stat status {};
-  if (fstat(DescriptorOf(handle), &status) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (fstat(DescriptorOf(handle), &status) != 0) RefuseWithErrno(HostSite::File);
   return FactsOfStatus(status);
 }
 
 void PosixFileSystem::Close(DosHandle handle) {
   const int descriptor = DescriptorOf(handle);
   openFiles_.erase(handle);
-  if (close(descriptor) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (close(descriptor) != 0) RefuseWithErrno(HostSite::File);
 }
 
 std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& directoryFullName) {
@@ -344,7 +343,7 @@ DosFileFacts PosixFileSystem::FactsOf(const std::string& fullName) {
   if (!file.Status) RefuseAs(DosFailure::FileNotFound, ENOENT);
   DosFileFacts facts = FactsOfStatus(*file.Status);
   struct stat entry {};
-  if (lstat(file.Path().c_str(), &entry) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (lstat(file.Path().c_str(), &entry) != 0) RefuseWithErrno(HostSite::File);
   facts.ThroughLink = S_ISLNK(entry.st_mode);
   return facts;
 }
@@ -353,7 +352,7 @@ DosFileFacts PosixFileSystem::FactsOf(const std::string& fullName) {
 void PosixFileSystem::Remove(const std::string& fullName) {
   const HostFile file = Find(fullName);
   RefuseReadOnly(file.ExistingFile());
-  if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(HostSite::File);
 }
 
 // A target found under another case is replaced under its own host name, so that the directory
@@ -363,7 +362,7 @@ void PosixFileSystem::Rename(const std::string& fromFullName, const std::string&
   from.ExistingFile();
   const HostFile to = Find(toFullName);
   if (to.Status) RefuseReadOnly(to.ExistingFile());
-  if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(HostSite::File);
 }
 
 void PosixFileSystem::CommitDirectory(const std::string& directoryFullName) {

@@ -55,12 +55,12 @@ constexpr Win32Failure kFailures[] = {
 
 }  // namespace
 
-DosFailure FailureOfWin32Error(unsigned long error, Win32Site site) {
+DosFailure FailureOfWin32Error(unsigned long error, HostSite site) {
   if (error == ERROR_FILE_NOT_FOUND)
-    return site == Win32Site::File ? DosFailure::FileNotFound : DosFailure::PathNotFound;
+    return site == HostSite::File ? DosFailure::FileNotFound : DosFailure::PathNotFound;
   // A write that finds the disk full is a short count, never a failure; a file that cannot be
   // created for want of room has no directory entry left.
-  if ((error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) && site == Win32Site::NewFile)
+  if ((error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) && site == HostSite::NewFile)
     return DosFailure::TooManyOpenFiles;
   for (const Win32Failure& failure : kFailures) {
     if (failure.Error == error) return failure.Kind;

@@ -9,35 +9,35 @@ namespace {
 TEST(FailureOfWin32Error, Table) {
   struct Case {
     DWORD error;
-    Win32Site site;
+    HostSite site;
     DosFailure kind;
   };
   const Case cases[] = {
-      {ERROR_FILE_NOT_FOUND, Win32Site::File, DosFailure::FileNotFound},
-      {ERROR_FILE_NOT_FOUND, Win32Site::Directory, DosFailure::PathNotFound},
-      {ERROR_FILE_NOT_FOUND, Win32Site::NewFile, DosFailure::PathNotFound},
-      {ERROR_PATH_NOT_FOUND, Win32Site::File, DosFailure::PathNotFound},
-      {ERROR_DIRECTORY, Win32Site::Directory, DosFailure::PathNotFound},
-      {ERROR_TOO_MANY_OPEN_FILES, Win32Site::NewFile, DosFailure::TooManyOpenFiles},
-      {ERROR_ACCESS_DENIED, Win32Site::File, DosFailure::AccessDenied},
-      {ERROR_FILE_EXISTS, Win32Site::NewFile, DosFailure::AccessDenied},
-      {ERROR_SHARING_VIOLATION, Win32Site::File, DosFailure::SharingViolation},
-      {ERROR_LOCK_VIOLATION, Win32Site::File, DosFailure::SharingViolation},
-      {ERROR_WRITE_PROTECT, Win32Site::NewFile, DosFailure::WriteProtected},
-      {ERROR_NOT_READY, Win32Site::Directory, DosFailure::DriveNotReady},
-      {ERROR_NO_MEDIA_IN_DRIVE, Win32Site::File, DosFailure::DriveNotReady},
-      {ERROR_NETNAME_DELETED, Win32Site::File, DosFailure::DriveNotReady},
-      {ERROR_BAD_NETPATH, Win32Site::Directory, DosFailure::DriveNotReady},
-      {ERROR_UNRECOGNIZED_MEDIA, Win32Site::File, DosFailure::UnknownMedium},
-      {ERROR_BAD_UNIT, Win32Site::File, DosFailure::UnknownUnit},
-      {ERROR_WRITE_FAULT, Win32Site::File, DosFailure::WriteFault},
-      {ERROR_DISK_FULL, Win32Site::NewFile, DosFailure::TooManyOpenFiles},
-      {ERROR_HANDLE_DISK_FULL, Win32Site::NewFile, DosFailure::TooManyOpenFiles},
-      {ERROR_DISK_FULL, Win32Site::File, DosFailure::GeneralFailure},
-      {ERROR_CRC, Win32Site::File, DosFailure::GeneralFailure},
-      {ERROR_GEN_FAILURE, Win32Site::File, DosFailure::GeneralFailure},
-      {ERROR_INVALID_HANDLE, Win32Site::File, DosFailure::GeneralFailure},
-      {0, Win32Site::File, DosFailure::GeneralFailure},
+      {ERROR_FILE_NOT_FOUND, HostSite::File, DosFailure::FileNotFound},
+      {ERROR_FILE_NOT_FOUND, HostSite::Directory, DosFailure::PathNotFound},
+      {ERROR_FILE_NOT_FOUND, HostSite::NewFile, DosFailure::PathNotFound},
+      {ERROR_PATH_NOT_FOUND, HostSite::File, DosFailure::PathNotFound},
+      {ERROR_DIRECTORY, HostSite::Directory, DosFailure::PathNotFound},
+      {ERROR_TOO_MANY_OPEN_FILES, HostSite::NewFile, DosFailure::TooManyOpenFiles},
+      {ERROR_ACCESS_DENIED, HostSite::File, DosFailure::AccessDenied},
+      {ERROR_FILE_EXISTS, HostSite::NewFile, DosFailure::AccessDenied},
+      {ERROR_SHARING_VIOLATION, HostSite::File, DosFailure::SharingViolation},
+      {ERROR_LOCK_VIOLATION, HostSite::File, DosFailure::SharingViolation},
+      {ERROR_WRITE_PROTECT, HostSite::NewFile, DosFailure::WriteProtected},
+      {ERROR_NOT_READY, HostSite::Directory, DosFailure::DriveNotReady},
+      {ERROR_NO_MEDIA_IN_DRIVE, HostSite::File, DosFailure::DriveNotReady},
+      {ERROR_NETNAME_DELETED, HostSite::File, DosFailure::DriveNotReady},
+      {ERROR_BAD_NETPATH, HostSite::Directory, DosFailure::DriveNotReady},
+      {ERROR_UNRECOGNIZED_MEDIA, HostSite::File, DosFailure::UnknownMedium},
+      {ERROR_BAD_UNIT, HostSite::File, DosFailure::UnknownUnit},
+      {ERROR_WRITE_FAULT, HostSite::File, DosFailure::WriteFault},
+      {ERROR_DISK_FULL, HostSite::NewFile, DosFailure::TooManyOpenFiles},
+      {ERROR_HANDLE_DISK_FULL, HostSite::NewFile, DosFailure::TooManyOpenFiles},
+      {ERROR_DISK_FULL, HostSite::File, DosFailure::GeneralFailure},
+      {ERROR_CRC, HostSite::File, DosFailure::GeneralFailure},
+      {ERROR_GEN_FAILURE, HostSite::File, DosFailure::GeneralFailure},
+      {ERROR_INVALID_HANDLE, HostSite::File, DosFailure::GeneralFailure},
+      {0, HostSite::File, DosFailure::GeneralFailure},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FailureOfWin32Error(c.error, c.site), c.kind)

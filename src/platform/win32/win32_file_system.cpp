@@ -26,10 +26,10 @@ constexpr std::size_t kMostAtOnce = 1u << 30;
 [[noreturn]] void RefuseAs(DosFailure kind, DWORD error) {
   throw DosFault(kind, Win32ErrorText(error));
 }
-[[noreturn]] void RefuseWithError(DWORD error, Win32Site site) {
+[[noreturn]] void RefuseWithError(DWORD error, HostSite site) {
   RefuseAs(FailureOfWin32Error(error, site), error);
 }
-[[noreturn]] void RefuseWithLastError(Win32Site site) {
+[[noreturn]] void RefuseWithLastError(HostSite site) {
   RefuseWithError(::GetLastError(), site);
 }
 
@@ -84,13 +84,13 @@ VisibleEntries VisibleEntriesOf(const std::wstring& hostDirectory) {
   if (first == INVALID_HANDLE_VALUE) {
     // The root of a drive holds no "." and ".." to list.
     if (::GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
-    RefuseWithLastError(Win32Site::Directory);
+    RefuseWithLastError(HostSite::Directory);
   }
   const std::unique_ptr<void, FindCloser> find(first);
   do {
     if (const std::optional<std::string> name = Utf8OfWide(entry.cFileName)) entries.Add(*name);
   } while (::FindNextFileW(find.get(), &entry));
-  if (::GetLastError() != ERROR_NO_MORE_FILES) RefuseWithLastError(Win32Site::Directory);
+  if (::GetLastError() != ERROR_NO_MORE_FILES) RefuseWithLastError(HostSite::Directory);
   return entries;
 }
 
@@ -100,7 +100,7 @@ std::optional<std::string> FindHostName(const std::wstring& hostDirectory,
 }
 
 // Nothing when the entry is not there.
-std::optional<DWORD> AttributesOf(const std::wstring& hostPath, Win32Site site) {
+std::optional<DWORD> AttributesOf(const std::wstring& hostPath, HostSite site) {
   const DWORD attributes = ::GetFileAttributesW(hostPath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
   const DWORD error = ::GetLastError();
@@ -130,7 +130,7 @@ constexpr DWORD kShareWhenReading = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kShareWhenWriting = FILE_SHARE_READ;
 
 HANDLE OpenHandle(const std::wstring& hostPath, DosAccess access, DWORD disposition,
-                  Win32Site site) {
+                  HostSite site) {
   const bool writing = access == DosAccess::Write;
   const HANDLE handle = ::CreateFileW(hostPath.c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
                                       writing ? kShareWhenWriting : kShareWhenReading, nullptr,
@@ -154,12 +154,12 @@ void FlushDirectory(const std::wstring& hostDirectory) {
   if (directory == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (DirectoryKeptByTheHost(error)) return;
-    RefuseWithError(error, Win32Site::Directory);
+    RefuseWithError(error, HostSite::Directory);
   }
   const bool flushed = ::FlushFileBuffers(directory) != 0;
   const DWORD error = ::GetLastError();
   ::CloseHandle(directory);
-  if (!flushed && !DirectoryKeptByTheHost(error)) RefuseWithError(error, Win32Site::Directory);
+  if (!flushed && !DirectoryKeptByTheHost(error)) RefuseWithError(error, HostSite::Directory);
 }
 
 std::uint64_t Joined(DWORD high, DWORD low) {
@@ -168,7 +168,7 @@ std::uint64_t Joined(DWORD high, DWORD low) {
 
 DosFileFacts FactsOfHandle(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!::GetFileInformationByHandle(file, &information)) RefuseWithLastError(Win32Site::File);
+  if (!::GetFileInformationByHandle(file, &information)) RefuseWithLastError(HostSite::File);
   DosFileFacts facts;
   facts.Identity = {information.dwVolumeSerialNumber,
                     Joined(information.nFileIndexHigh, information.nFileIndexLow)};
@@ -241,7 +241,7 @@ Win32FileSystem::HostFolder Win32FileSystem::HostDirectory(
     const std::optional<std::string> hostName = FindHostName(folder.Path, directory);
     if (!hostName) RefuseAs(DosFailure::PathNotFound, ERROR_PATH_NOT_FOUND);
     folder = folder.Entry(*hostName);
-    const std::optional<DWORD> attributes = AttributesOf(folder.Path, Win32Site::Directory);
+    const std::optional<DWORD> attributes = AttributesOf(folder.Path, HostSite::Directory);
     if (!attributes) RefuseAs(DosFailure::PathNotFound, ERROR_PATH_NOT_FOUND);
     if (!IsDirectory(*attributes)) RefuseAs(DosFailure::PathNotFound, ERROR_DIRECTORY);
   }
@@ -286,7 +286,7 @@ Win32FileSystem::HostFile Win32FileSystem::Find(std::string_view fullName) const
   if (!IsDosName(name)) RefuseAs(DosFailure::FileNotFound, ERROR_FILE_NOT_FOUND);
   std::optional<std::string> hostName = FindHostName(file.Directory.Path, name);
   file.Name = hostName ? std::move(*hostName) : Cp437ToUtf8(name);
-  if (hostName) file.Attributes = AttributesOf(file.Whole().Path, Win32Site::File);
+  if (hostName) file.Attributes = AttributesOf(file.Whole().Path, HostSite::File);
   return file;
 }
 
@@ -296,7 +296,7 @@ DosHandle Win32FileSystem::Open(const HostFile& file, DosAccess access, bool cre
   const bool isNew = create && !file.Attributes;
   const HostFolder whole = file.Whole();
   const HANDLE handle = OpenHandle(whole.Path, access, isNew ? CREATE_NEW : OPEN_EXISTING,
-                                   isNew ? Win32Site::NewFile : Win32Site::File);
+                                   isNew ? HostSite::NewFile : HostSite::File);
   try {
     const DosHandle dosHandle = nextHandle_++;
     openFiles_.emplace(dosHandle, OpenFile{handle, access == DosAccess::Write, file.Directory.Path,
@@ -337,7 +337,7 @@ std::size_t Win32FileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std:
     DWORD got = 0;
     if (!::ReadFile(file, into.data() + done, wanted, &got, &at)) {
       if (::GetLastError() == ERROR_HANDLE_EOF) break;
-      RefuseWithLastError(Win32Site::File);
+      RefuseWithLastError(HostSite::File);
     }
     if (got == 0) break;
     done += got;
@@ -359,7 +359,7 @@ std::size_t Win32FileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
         openFiles_.at(handle).ShortWriteError = error;
         break;
       }
-      RefuseWithError(error, Win32Site::File);
+      RefuseWithError(error, HostSite::File);
     }
     if (written == 0) break;
     done += written;
@@ -371,14 +371,14 @@ void Win32FileSystem::Truncate(DosHandle handle) {
   const HANDLE file = OpenFileOf(handle).Handle;
   const LARGE_INTEGER start{};
   if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file))
-    RefuseWithLastError(Win32Site::File);
+    RefuseWithLastError(HostSite::File);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well. A file open
 // for reading has nothing of its own to bring there.
 void Win32FileSystem::Commit(DosHandle handle) {
   const OpenFile& file = OpenFileOf(handle);
-  if (file.Writable && !::FlushFileBuffers(file.Handle)) RefuseWithLastError(Win32Site::File);
+  if (file.Writable && !::FlushFileBuffers(file.Handle)) RefuseWithLastError(HostSite::File);
   FlushDirectory(file.Directory);
 }
 
@@ -389,7 +389,7 @@ DosFileFacts Win32FileSystem::FactsOf(DosHandle handle) {
 void Win32FileSystem::Close(DosHandle handle) {
   const HANDLE file = OpenFileOf(handle).Handle;
   openFiles_.erase(handle);
-  if (!::CloseHandle(file)) RefuseWithLastError(Win32Site::File);
+  if (!::CloseHandle(file)) RefuseWithLastError(HostSite::File);
 }
 
 std::vector<std::string> Win32FileSystem::ListNormalFiles(const std::string& directoryFullName) {
@@ -397,7 +397,7 @@ std::vector<std::string> Win32FileSystem::ListNormalFiles(const std::string& dir
   std::vector<std::string> names;
   for (HostEntry& entry : VisibleEntriesOf(folder.Path).Entries()) {
     const std::optional<DWORD> attributes =
-        AttributesOf(folder.Entry(entry.HostName).Path, Win32Site::File);
+        AttributesOf(folder.Entry(entry.HostName).Path, HostSite::File);
     if (attributes && !IsDirectory(*attributes)) names.push_back(std::move(entry.DosName));
   }
   return names;
@@ -411,7 +411,7 @@ DosFileFacts Win32FileSystem::FactsOf(const std::string& fullName) {
   const HANDLE handle = ::CreateFileW(file.Whole().Path.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(Win32Site::File);
+  if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(HostSite::File);
   const std::unique_ptr<void, HandleCloser> closing(handle);
   DosFileFacts facts = FactsOfHandle(handle);
   facts.ThroughLink = (*file.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -421,7 +421,7 @@ DosFileFacts Win32FileSystem::FactsOf(const std::string& fullName) {
 void Win32FileSystem::Remove(const std::string& fullName) {
   const HostFile file = Find(fullName);
   RefuseReadOnly(file.ExistingFile());
-  if (!::DeleteFileW(file.Whole().Path.c_str())) RefuseWithLastError(Win32Site::File);
+  if (!::DeleteFileW(file.Whole().Path.c_str())) RefuseWithLastError(HostSite::File);
 }
 
 // A target found under another case is replaced under its own host name. One that is not there
@@ -434,7 +434,7 @@ void Win32FileSystem::Rename(const std::string& fromFullName, const std::string&
   const DWORD replacing = to.Attributes ? MOVEFILE_REPLACE_EXISTING : 0;
   if (!::MoveFileExW(from.Whole().Path.c_str(), to.Whole().Path.c_str(),
                      replacing | MOVEFILE_WRITE_THROUGH))
-    RefuseWithLastError(Win32Site::File);
+    RefuseWithLastError(HostSite::File);
 }
 
 void Win32FileSystem::CommitDirectory(const std::string& directoryFullName) {
