@@ -34,16 +34,24 @@ bool IsConsole(HANDLE handle) {
   return ::GetConsoleMode(handle, &mode) != 0;
 }
 
-// Standard output or error: the console window, or a file or a pipe.
-std::unique_ptr<OutputSink> SinkOf(HANDLE handle, bool drawsTheScreen) {
-  if (drawsTheScreen) return std::make_unique<Win32ConsoleOutput>(handle);
-  return std::make_unique<Win32StreamOutput>(handle);
-}
+// Standard output or error, written to as the console window or as a file or a pipe.
+struct StandardOutput {
+  explicit StandardOutput(DWORD which)
+      : Handle(::GetStdHandle(which)), Console(Handle), Stream(Handle) {}
 
-std::unique_ptr<Display> DisplayOn(OutputSink& standardOutput, bool drawsTheScreen) {
-  if (drawsTheScreen)
-    return std::make_unique<TerminalDisplay>(static_cast<TerminalSink&>(standardOutput));
-  return std::make_unique<StreamDisplay>(standardOutput);
+  OutputSink& Sink(bool toTheConsole) {
+    if (toTheConsole) return Console;
+    return Stream;
+  }
+
+  HANDLE Handle;
+  Win32ConsoleOutput Console;
+  Win32StreamOutput Stream;
+};
+
+std::unique_ptr<Display> DisplayOn(StandardOutput& output, bool drawsTheScreen) {
+  if (drawsTheScreen) return std::make_unique<TerminalDisplay>(output.Console);
+  return std::make_unique<StreamDisplay>(output.Stream);
 }
 
 // A Windows machine: a host folder as drive C:, standard output as the console (drawn in the
@@ -53,12 +61,12 @@ class Win32Platform final : public HostPlatform {
  public:
   explicit Win32Platform(const std::string& rootDirectory)
       : fileSystem_(rootDirectory),
-        standardOutput_(SinkOf(::GetStdHandle(STD_OUTPUT_HANDLE), console_.DrawsTheScreen())),
-        display_(DisplayOn(*standardOutput_, console_.DrawsTheScreen())),
+        standardOutput_(STD_OUTPUT_HANDLE),
+        display_(DisplayOn(standardOutput_, console_.DrawsTheScreen())),
         keyboard_(::GetStdHandle(STD_INPUT_HANDLE)),
-        standardError_(
-            SinkOf(::GetStdHandle(STD_ERROR_HANDLE), IsConsole(::GetStdHandle(STD_ERROR_HANDLE)))),
-        messages_(*standardError_, *display_, IsConsole(::GetStdHandle(STD_ERROR_HANDLE))) {}
+        standardError_(STD_ERROR_HANDLE),
+        messages_(standardError_.Sink(IsConsole(standardError_.Handle)), *display_,
+                  IsConsole(standardError_.Handle)) {}
 
   Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
 
@@ -66,11 +74,11 @@ class Win32Platform final : public HostPlatform {
   // Declared first, so that the console is put back only after the display's last screen.
   Win32ConsoleSession console_;
   Win32FileSystem fileSystem_;
-  std::unique_ptr<OutputSink> standardOutput_;
+  StandardOutput standardOutput_;
   std::unique_ptr<Display> display_;
   Win32Keyboard keyboard_;
   Win32Calendar calendar_;
-  std::unique_ptr<OutputSink> standardError_;
+  StandardOutput standardError_;
   SinkMessageStream messages_;
 };
 
