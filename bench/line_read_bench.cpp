@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/fake/fake_file_system.h"
 #include "platform/posix/posix_output.h"
@@ -82,8 +84,9 @@ void BM_CountLogLines(benchmark::State& state) {
   Console console(display);
   Printer printer(console, files);
   PlainRunner runner;
+  std::vector<std::string> messages;
   for (auto _ : state) {
-    CallerLogTally tally(files, printer, runner);
+    CallerLogTally tally(files, printer, runner, messages);
     tally.CountLogLines(kLogName);
     benchmark::DoNotOptimize(tally.LineCount());
   }

@@ -42,6 +42,7 @@
 #include "support/fuzz_check.h"
 #include "support/input_bytes.h"
 #include "support/recording_display.h"
+#include "support/recording_messages.h"
 #include "support/reference_lines.h"
 #include "support/scripted_keyboard.h"
 #include "textio/error_number.h"
@@ -259,7 +260,8 @@ void CheckRun(InputBytes& input) {
   CheckingDisplay display(!board.OnTerminal);
   ScriptedKeyboard keys(board.Keys);
   const FixedCalendar calendar(kToday);
-  const int status = RunReport(Platform{disk, display, keys, calendar});
+  RecordingMessages messages;
+  const int status = RunReport(Platform{disk, display, keys, calendar, messages});
 
   CheckStatus(status);
   Expect(disk.OpenHandleCount() == 0, "a file is still open after the run");

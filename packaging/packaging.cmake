@@ -1,6 +1,12 @@
 # Installing TOLVAREK like any other Unix tool, and the Debian package that CPack makes of it.
 # The version is the one of project(); --version, the manual page and the package all take it
-# from there.
+# from there. The shell tests of these, of the examples the README gives and of a build without
+# GoogleTest are registered here too. Windows has packaging/windows.cmake instead.
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+  return()
+endif()
 
 include(GNUInstallDirs)
 
@@ -94,6 +100,16 @@ if(TOLVAREK_TESTS)
            COMMAND tests/lintian_test.sh ${TOLVAREK_PACKAGE_TEST_DIR} ${PROJECT_VERSION}
                    ${TOLVAREK_DEBIAN_ARCHITECTURE}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  # What the README gives the sysop to copy, and a build where GoogleTest is missing.
+  add_test(NAME Readme.SettingsExampleRunsTheSampleBoard
+           COMMAND tests/readme_settings_test.sh $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Readme.SystemdUnitsPassVerify
+           COMMAND tests/readme_systemd_test.sh
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Build.ConfiguresWithoutGoogleTest
+           COMMAND tests/configure_without_googletest_test.sh ${CMAKE_COMMAND}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   # Both an install and CPack write install_manifest.txt into the build tree.
   set_tests_properties(Install.IntoScratchDestdirAndRun Package.Builds
                        PROPERTIES RESOURCE_LOCK build_tree_install)
@@ -102,5 +118,7 @@ if(TOLVAREK_TESTS)
                        PROPERTIES FIXTURES_REQUIRED debian_package)
   set_tests_properties(Install.IntoScratchDestdirAndRun ManualPage.RendersWithoutWarnings
                        Package.Builds Package.HoldsProgramManualPageAndFields Package.PassesLintian
+                       Readme.SettingsExampleRunsTheSampleBoard Readme.SystemdUnitsPassVerify
+                       Build.ConfiguresWithoutGoogleTest
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

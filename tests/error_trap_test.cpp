@@ -3,6 +3,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/fake_board.h"
 #include "support/screen_text.h"
@@ -41,6 +42,8 @@ TEST(ErrorTrap, MissingSettingsOrDateFile) {
     board.Disk.Remove(std::string(missing));
     ASSERT_EQ(board.Run(), 53) << missing;
     EXPECT_EQ(board.Console->Output, kNotFound) << missing;
+    EXPECT_EQ(board.Messages.Lines,
+              std::vector<std::string>{std::string(missing) + ": cannot open: file not found"});
     EXPECT_EQ(board.File(FakeBoard::kLog), "Caller #1\r\n");
     EXPECT_FALSE(board.Disk.Exists(FakeBoard::kColourBulletin));
   }
@@ -50,8 +53,10 @@ TEST(ErrorTrap, MissingCallerLogOrWorkDirectory) {
   struct Case {
     std::string workDir;
     int status;
+    std::string message;
   };
-  for (const Case& c : {Case{"c:\\work", 53}, Case{"c:\\nowhere", 76}}) {
+  for (const Case& c :
+       {Case{"c:\\work", 53, "file not found"}, Case{"c:\\nowhere", 76, "path not found"}}) {
     FakeBoard board;
     board.Disk.Remove(std::string(FakeBoard::kLog));
     board.Disk.AddFile(FakeBoard::kSettings, "b,1,c:\\bull\\info," + c.workDir + ",0");
@@ -62,6 +67,8 @@ TEST(ErrorTrap, MissingCallerLogOrWorkDirectory) {
     EXPECT_EQ(Row(board, 6), "");
     EXPECT_EQ(Row(board, 7), "ERROR **  CALLERS.LOG missing in path " + upper);
     EXPECT_EQ(Row(board, 8), "Please check with INSTALL or your Wendmore Work Directory.");
+    EXPECT_EQ(board.Messages.Lines,
+              std::vector<std::string>{upper + "\\CALLERS.LOG: cannot open: " + c.message});
     EXPECT_FALSE(board.Disk.Exists(FakeBoard::kColourBulletin));
     EXPECT_EQ(board.File(FakeBoard::kDateFile), "\"03-01-1992\"\r\n");
   }
@@ -83,16 +90,22 @@ TEST(ErrorTrap, MissingBulletinDirectoryAndBadBulletinName) {
   struct Case {
     std::string bulletinBase;
     int status;
-    std::string row18, row19;
+    std::string row18, row19, message;
   };
+  const std::string ninthLetter =
+      ": not a DOS name: a part has more than eight characters before its dot (the ninth begins "
+      "the extension)";
   const Case cases[] = {
       {"c:\\nodir\\info", 76, "Saving - C:\\NODIR\\INFO.CLR - ** ERROR - File or path not found.",
-       "Run INSTALL again and include the correct path and files."},
+       "Run INSTALL again and include the correct path and files.",
+       "C:\\NODIR\\INFO.CLR: cannot open: path not found"},
       {"c:\\abcdefghi", 64,
-       "Saving - C:\\ABCDEFGHI.CLR - ** ERROR - File name bad.  Check with INSTALL.EXE", ""},
+       "Saving - C:\\ABCDEFGHI.CLR - ** ERROR - File name bad.  Check with INSTALL.EXE", "",
+       "C:\\ABCDEFGHI.CLR" + ninthLetter},
       // The message does not fit after a longer path, so it starts on the next row.
       {"c:\\bull\\callinformation", 64, "Saving - C:\\BULL\\CALLINFORMATION.CLR -",
-       "** ERROR - File name bad.  Check with INSTALL.EXE"},
+       "** ERROR - File name bad.  Check with INSTALL.EXE",
+       "C:\\BULL\\CALLINFORMATION.CLR" + ninthLetter},
   };
   for (const Case& c : cases) {
     FakeBoard board;
@@ -100,6 +113,7 @@ TEST(ErrorTrap, MissingBulletinDirectoryAndBadBulletinName) {
     ASSERT_EQ(board.Run(false), c.status) << c.bulletinBase;
     EXPECT_EQ(Row(board, 18), c.row18) << c.bulletinBase;
     EXPECT_EQ(Row(board, 19), c.row19) << c.bulletinBase;
+    EXPECT_EQ(board.Messages.Lines, std::vector<std::string>{c.message}) << c.bulletinBase;
     EXPECT_EQ(board.File(FakeBoard::kLog), "Caller #1\r\n");
     EXPECT_EQ(board.File(FakeBoard::kDateFile), "\"03-01-1992\"\r\n");
   }
@@ -114,6 +128,9 @@ TEST(ErrorTrap, UntrappedErrorsGetTheStandardReport) {
   ASSERT_EQ(redirected.Run(/*streamConsole=*/true), 62);
   EXPECT_TRUE(std::regex_match(redirected.Console->Output, report))
       << redirected.Console->Output;
+  EXPECT_EQ(redirected.Messages.Lines,
+            std::vector<std::string>{
+                "C:\\TOLVAREK.DEF: cannot read: the file ends before the value being read"});
   EXPECT_EQ(redirected.Keys->KeysAwaited, 0);
 
   // On a terminal the report waits for one key, after forgetting what was typed ahead. No
@@ -141,6 +158,8 @@ TEST(ErrorTrap, DriveNotReadyAtTheColourBulletin) {
     EXPECT_EQ(Row(board, 20).substr(0, 11), " << Done >>");
     EXPECT_EQ(board.File(FakeBoard::kColourBulletin), clean.File(FakeBoard::kColourBulletin));
     EXPECT_EQ(board.File(FakeBoard::kDateFile), "\"03-08-1992\"\r\n");
+    // A failure the sysop got past is nothing to tell.
+    EXPECT_TRUE(board.Messages.Lines.empty());
   }
 }
 
@@ -153,6 +172,8 @@ TEST(ErrorTrap, QuitOrExhaustedInputEndsWithTheDriveStatus) {
     EXPECT_EQ(board.File(FakeBoard::kLog), "Caller #1\r\n");
     EXPECT_EQ(board.File(FakeBoard::kDateFile), "\"03-01-1992\"\r\n");
     EXPECT_EQ(board.Console->Output.find("Hit any key"), std::string::npos);
+    EXPECT_EQ(board.Messages.Lines,
+              std::vector<std::string>{"C:\\BULL\\INFO.CLR: cannot open: drive not ready"});
     EXPECT_EQ(board.Disk.OpenHandleCount(), 0);
   }
 }

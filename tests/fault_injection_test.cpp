@@ -1,7 +1,11 @@
 // Faults injected into the real program's system calls with strace: a drive that is not ready
-// at the caller log's open, and a disk that fills while the archive is written.
+// at the caller log's open, a disk that fills while the archive is written, a rename of the log
+// that the host refuses, and a commit of its directory that fails. Standard error names the file
+// of a failure that ends the run, in the host's words.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,21 @@ std::vector<std::string> WithClosed(const std::string& closing) {
   return ProgramCommand({"sh", "-c", "exec \"$0\" \"$@\" " + closing});
 }
 
+ino_t FileIndex(const ScratchBoard& board, const std::string& relative) {
+  struct stat status {};
+  return stat((board.Path() / relative).c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Standard error without strace's own notes.
+std::string ProgramErrors(const std::string& errors) {
+  std::string kept;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("strace: ")) kept += line + "\n";
+  }
+  return kept;
+}
+
 bool StraceWorks() {
   return HaveProgram("strace") && RunChild({"strace", "-o", "/dev/null", "true"}, "/").Status == 0;
 }
@@ -41,6 +60,7 @@ TEST(FaultInjection, NotReadyAtTheCallerLogAnsweredOnRedirectedInput) {
   const ChildResult run =
       RunWithFault(board, "openat", "./work/CALLERS.LOG", "ENOMEDIUM", "xC");
   EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error), "");  // a failure the sysop got past is nothing to tell
   EXPECT_NE(run.Output.find("Please wait ...\r\n"
                             "** ERROR - Disk drive not ready\r\n"
                             "Press C to continue, Q to quit: \r\n"
@@ -52,41 +72,79 @@ TEST(FaultInjection, NotReadyAtTheCallerLogAnsweredOnRedirectedInput) {
   EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u);
 }
 
+// A NUL makes the archive a copy of the log rather than the log renamed.
+std::string LogWithANul() {
+  std::string log = SampleBoardFile("work/CALLERS.LOG");
+  log.insert(log.find("\r\n"), 1, '\0');
+  return log;
+}
+
 TEST(FaultInjection, DiskFullWhileTheArchiveIsWrittenKeepsTheLog) {
   if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
   ScratchBoard board;
+  board.Write("work/CALLERS.LOG", LogWithANul());
   board.Write("work/CALLBACK.LOG", "the archive of the run before\r\n");
   const ChildResult run = RunWithFault(board, "pwrite64", "./work/CALLBACK.LOG", "ENOSPC", "");
   EXPECT_EQ(run.Status, 61) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error),
+            "tolvarek: ./work/CALLBACK.LOG: cannot write: No space left on device\n");
   EXPECT_NE(run.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos)
       << run.Output;
   EXPECT_EQ(run.Output.find("Hit any key"), std::string::npos);
-  EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
+  EXPECT_EQ(board.Read("work/CALLERS.LOG"), LogWithANul());
+  EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
+}
+
+TEST(FaultInjection, ARefusedRenameOfTheLogCopiesIt) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  ScratchBoard board;
+  const ino_t log = FileIndex(board, "work/CALLERS.LOG");
+  const ChildResult run =
+      RunWithFault(board, "rename,renameat,renameat2", "./work/CALLERS.LOG", "EXDEV", "");
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error), "");
+  EXPECT_FALSE(board.Exists("work/CALLERS.LOG"));
+  EXPECT_NE(FileIndex(board, "work/CALLBACK.LOG"), log);
+  EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
+  EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u);
+}
+
+TEST(FaultInjection, AFailedCommitOfTheMoveEndsTheRunBeforeTheDate) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  ScratchBoard board;
+  const ChildResult run = RunWithFault(board, "fsync", "./work", "EIO", "");
+  EXPECT_EQ(run.Status, 57) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error), "tolvarek: ./work: cannot write: Input/output error\n");
+  EXPECT_NE(run.Output.find("\r\nDevice I/O error in line 441 of module TOLVAREK at address "),
+            std::string::npos)
+      << run.Output;
+  EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
   EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
 }
 
 // Without a standard output, the first file opened would take its descriptor and the console
-// text would be written into it at the prompt. (The bulletin of a week before is there, so that
-// strace knows the file its writes go to.)
+// text would be written into it at the prompt. (The bulletin is written as CALLINFO.$$$ beside
+// it; one that a failed run left is there, so that strace knows the file the writes go to.)
 TEST(FaultInjection, ClosedStandardOutputLeavesTheBulletinAsItIs) {
   if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
   const std::string bulletin = "bulletin/CALLINFO.CLR";
+  const std::string written = "bulletin/CALLINFO.$$$";
   ScratchBoard shown;
-  shown.Write(bulletin, "last week's bulletin\r\n");
-  const ChildResult run = RunWithFault(shown, "pwrite64", "./" + bulletin, "ENOMEDIUM", "C");
+  shown.Write(written, "left by a run that failed\r\n");
+  const ChildResult run = RunWithFault(shown, "pwrite64", "./" + written, "ENOMEDIUM", "C");
   ASSERT_EQ(run.Status, 0) << run.Error;
   ASSERT_NE(run.Output.find("Press C to continue, Q to quit: "), std::string::npos);
   ScratchBoard closed;
-  closed.Write(bulletin, "last week's bulletin\r\n");
+  closed.Write(written, "left by a run that failed\r\n");
   const ChildResult closedRun =
-      RunWithFault(closed, "pwrite64", "./" + bulletin, "ENOMEDIUM", "C", WithClosed(">&-"));
+      RunWithFault(closed, "pwrite64", "./" + written, "ENOMEDIUM", "C", WithClosed(">&-"));
   EXPECT_EQ(closedRun.Status, 0) << closedRun.Error;
   if (closed.Read("tolvarek.dte") != shown.Read("tolvarek.dte")) {
     GTEST_SKIP() << "the day changed between the two runs";
   }
-  const std::string written = closed.Read(bulletin);
-  EXPECT_TRUE(written == shown.Read(bulletin)) << "a bulletin of " << written.size() << " bytes";
+  const std::string saved = closed.Read(bulletin);
+  EXPECT_TRUE(saved == shown.Read(bulletin)) << "a bulletin of " << saved.size() << " bytes";
   EXPECT_EQ(closed.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
 }
 

@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# The program is hardened as Debian hardens its own: a position-independent executable, full
-# RELRO (the relocations read-only after they are all resolved at start), a stack that is not
-# executable, the stack protector, and fortified C library calls. readelf shows each of them.
-# Usage: tests/hardening_test.sh READELF PROGRAM
+# The program is hardened as Debian hardens its own: the stack protector and fortified C library
+# calls everywhere; an ELF program is position-independent, with full RELRO (the relocations
+# read-only after they are all resolved at start) and a stack that is not executable; a Windows
+# program has its address randomised with high entropy and its data never executed. readelf
+# shows it for ELF, objdump for Windows.
+# Usage: tests/hardening_test.sh READELF OBJDUMP PROGRAM
 set -euo pipefail
 readelf=$1
-program=$2
-if ! command -v "$readelf" >/dev/null; then
-  echo "SKIP: $readelf is not installed (Debian package binutils)"
-  exit 77
-fi
+objdump=$2
+program=$3
+for tool in "$readelf" "$objdump"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (Debian package binutils, or the cross target's binutils)"
+    exit 77
+  fi
+done
 fail() {
   printf 'FAIL: %s\n' "$*" >&2
   exit 1
 }
-header=$("$readelf" -hW "$program")
-segments=$("$readelf" -lW "$program")
-dynamic=$("$readelf" -dW "$program")
-symbols=$("$readelf" -sW --dyn-syms "$program")
-grep -qE 'Type: +DYN' <<<"$header" || fail "not position-independent: $(grep Type: <<<"$header")"
-grep -qE 'FLAGS_1.*\bPIE\b' <<<"$dynamic" || fail "no PIE flag in the dynamic section"
-grep -q GNU_RELRO <<<"$segments" || fail "no GNU_RELRO segment"
-grep -qE '\(FLAGS\).*BIND_NOW|FLAGS_1.*\bNOW\b' <<<"$dynamic" || fail "not linked with -z now"
-grep -E 'GNU_STACK' <<<"$segments" | grep -qvE ' RWE ' || fail "the stack is executable"
+if [ "$(head -c 2 "$program")" = MZ ]; then
+  header=$("$objdump" -p "$program")
+  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    grep -qw "$flag" <<<"$header" || fail "the image is not marked $flag"
+  done
+  symbols=$("$objdump" -t "$program")
+  shown="ASLR with high entropy, no executable data"
+else
+  header=$("$readelf" -hW "$program")
+  segments=$("$readelf" -lW "$program")
+  dynamic=$("$readelf" -dW "$program")
+  grep -qE 'Type: +DYN' <<<"$header" || fail "not position-independent: $(grep Type: <<<"$header")"
+  grep -qE 'FLAGS_1.*\bPIE\b' <<<"$dynamic" || fail "no PIE flag in the dynamic section"
+  grep -q GNU_RELRO <<<"$segments" || fail "no GNU_RELRO segment"
+  grep -qE '\(FLAGS\).*BIND_NOW|FLAGS_1.*\bNOW\b' <<<"$dynamic" || fail "not linked with -z now"
+  grep -E 'GNU_STACK' <<<"$segments" | grep -qvE ' RWE ' || fail "the stack is executable"
+  symbols=$("$readelf" -sW --dyn-syms "$program")
+  shown="PIE, full RELRO, no executable stack"
+fi
 grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector (__stack_chk_fail)"
 fortified=$(grep -oE '__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -v __stack_chk | sort -u)
 [ -n "$fortified" ] || fail "no fortified C library call (__*_chk)"
-echo "$program: PIE, full RELRO, stack protector, fortified:" $fortified
+echo "$program: $shown, stack protector, fortified:" $fortified

@@ -32,14 +32,27 @@ class ChoppedFileSystem : public DosFileSystem {
   }
   void Truncate(DosHandle handle) override { disk_.Truncate(handle); }
   void Commit(DosHandle handle) override { disk_.Commit(handle); }
+  DosFileFacts FactsOf(DosHandle handle) override { return disk_.FactsOf(handle); }
   void Close(DosHandle handle) override { disk_.Close(handle); }
   std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) override {
     return disk_.ListNormalFiles(directoryFullName);
   }
-  bool IsReadOnly(const std::string& fullName) override { return disk_.IsReadOnly(fullName); }
+  DosFileFacts FactsOf(const std::string& fullName) override { return disk_.FactsOf(fullName); }
   void Remove(const std::string& fullName) override { disk_.Remove(fullName); }
   void Rename(const std::string& fromFullName, const std::string& toFullName) override {
     disk_.Rename(fromFullName, toFullName);
+  }
+  void CommitDirectory(const std::string& directoryFullName) override {
+    disk_.CommitDirectory(directoryFullName);
+  }
+  std::string HostPathOf(const std::string& fullName) const override {
+    return disk_.HostPathOf(fullName);
+  }
+  std::string HostPathOfOpenFile(DosHandle handle) const override {
+    return disk_.HostPathOfOpenFile(handle);
+  }
+  std::string ShortWriteCause(DosHandle handle) const override {
+    return disk_.ShortWriteCause(handle);
   }
 
  private:

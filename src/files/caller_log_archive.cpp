@@ -1,5 +1,9 @@
 #include "files/caller_log_archive.h"
 
+#include <string>
+#include <vector>
+
+#include "textio/error_number.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -16,18 +20,48 @@ constexpr StatementSite kCloseLog{"ArchiveCallerLog.CloseLog", kEndOfRunLine};
 constexpr StatementSite kCommitArchive{"ArchiveCallerLog.CommitArchive", kEndOfRunLine};
 constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", kEndOfRunLine};
 constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", kEndOfRunLine};
-}  // namespace
+constexpr StatementSite kCommitDeletion{"ArchiveCallerLog.CommitDeletion", kEndOfRunLine};
+constexpr StatementSite kCommitMove{"ArchiveCallerLog.CommitMove", kEndOfRunLine};
 
-void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
-                      std::string_view workDir, std::string_view logPath,
-                      std::string& archivePath) {
-  const FileNumber log = files.NextFreeFileNumber();
-  runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
-  const FileNumber archive = files.NextFreeFileNumber();
-  runner.Run(kFormArchivePath,
-             [&] { archivePath = JoinText(JoinText(workDir, "\\"), "CALLBACK.LOG"); });
+bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
+  return before.Identity == now.Identity && before.Size == now.Size &&
+         before.LastWritten == now.LastWritten;
+}
+
+// A file that a rename may take away or replace and leave what the copy would leave: a writable
+// normal file under one name of its own. The copy writes through a link and into a file that
+// other names share, is refused a read-only archive and cannot delete a read-only log.
+bool SoleWritableFile(const DosFileFacts& file) {
+  return file.NormalFile && !file.ReadOnly && !file.ThroughLink && file.Links == 1;
+}
+
+// Whether renaming the open log over the archive leaves exactly what the copy would.
+bool LogMayMove(FileTable& files, FileNumber log, std::string_view logPath,
+                std::string_view archivePath, const std::optional<DosFileFacts>& logAsItStands) {
+  if (!logAsItStands) return false;
+  try {
+    const DosFileFacts opened = files.FactsOfOpenFile(log);
+    const std::optional<DosFileFacts> named = files.FactsOfFile(logPath);
+    const std::optional<DosFileFacts> archive = files.FactsOfFile(archivePath);
+    return Unchanged(*logAsItStands, opened) && named && named->Identity == opened.Identity &&
+           SoleWritableFile(*named) && (!archive || SoleWritableFile(*archive));
+  } catch (const ErrorCondition&) {
+    return false;  // what cannot be told is left to the copy
+  }
+}
+
+bool RenamedLog(FileTable& files, std::string_view logPath, std::string_view archivePath) {
+  try {
+    files.RenameFile(logPath, archivePath);
+    return true;
+  } catch (const ErrorCondition&) {
+    return false;
+  }
+}
+
+void CopyLog(FileTable& files, Printer& printer, StatementRunner& runner, FileNumber log,
+             FileNumber archive, std::string_view archivePath) {
   runner.Run(kOpenArchive, [&] { files.OpenFile(archivePath, archive, FileMode::Output); });
-
   std::string line;
   for (;;) {
     bool atEnd = false;
@@ -45,7 +79,50 @@ void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runne
   runner.Run(kCloseLog, [&] { files.CloseFile(log); });
   runner.Run(kCommitArchive, [&] { files.CommitFile(archive); });
   runner.Run(kCloseArchive, [&] { files.CloseFile(archive); });
+}
+
+bool IsSymbolicLink(FileTable& files, std::string_view name) {
+  try {
+    const std::optional<DosFileFacts> facts = files.FactsOfFile(name);
+    return facts && facts->ThroughLink;
+  } catch (const ErrorCondition&) {
+    return false;  // the deletion will tell
+  }
+}
+
+// The next run finds no log, and a new link to the same file would count its calls again.
+std::string RemovedLinkMessage(std::string_view hostPath) {
+  return std::string(hostPath) +
+         ": the caller log was a symbolic link; moving it removed the link, not the file it "
+         "points to, which still holds the calls just counted (link the work directory instead)";
+}
+
+}  // namespace
+
+void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
+                      std::string_view workDir, std::string_view logPath,
+                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
+                      std::vector<std::string>& messages) {
+  const FileNumber log = files.NextFreeFileNumber();
+  runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
+  const FileNumber archive = files.NextFreeFileNumber();
+  runner.Run(kFormArchivePath,
+             [&] { archivePath = JoinText(JoinText(workDir, "\\"), "CALLBACK.LOG"); });
+
+  if (LogMayMove(files, log, logPath, archivePath, logAsItStands)) {
+    runner.Run(kCloseLog, [&] { files.CloseFile(log); });
+    if (RenamedLog(files, logPath, archivePath)) {
+      runner.Run(kCommitMove, [&] { files.CommitDirectoryOf(archivePath); });
+      return;
+    }
+    runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
+  }
+  CopyLog(files, printer, runner, log, archive, archivePath);
+  const bool logIsALink = IsSymbolicLink(files, logPath);
+  const std::string logHostPath = files.HostPathOfName(logPath);
   runner.Run(kDeleteLog, [&] { files.DeleteFiles(logPath); });
+  runner.Run(kCommitDeletion, [&] { files.CommitDirectoryOf(logPath); });
+  if (logIsALink) messages.push_back(RemovedLinkMessage(logHostPath));
 }
 
 }  // namespace tolvarek

@@ -1,20 +1,29 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/dos_file_system.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
 #include "textio/retry_unit.h"
 
 namespace tolvarek {
 
-// Moves the caller log into CALLBACK.LOG in the same work directory: the log is copied line by
-// line, then whatever stands after a Ctrl-Z is appended unchanged, the archive is committed to
-// stable storage, and only then is the log deleted. A failure at any step before the deletion
-// leaves the log as it was.
+// Moves the caller log into CALLBACK.LOG in the same work directory. When copying it line by line
+// would give its bytes as they stand (logAsItStands: its facts as the tally saw it so, and it is
+// unchanged since), it is renamed over CALLBACK.LOG and the directory committed: nothing is
+// copied. Otherwise, and whenever the rename would treat the files otherwise than the copy (a
+// read-only or linked archive or log, a rename refused), it is copied line by line, whatever
+// stands after a Ctrl-Z appended unchanged, the archive committed to stable storage, and only then
+// the log deleted and that committed. A failure at any step before the deletion or the rename
+// leaves the log as it was. A log that is a symbolic link loses the link, not the file it points
+// to: the messages say so.
 void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
                       std::string_view workDir, std::string_view logPath,
-                      std::string& archivePath);
+                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
+                      std::vector<std::string>& messages);
 
 }  // namespace tolvarek

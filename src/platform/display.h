@@ -41,6 +41,10 @@ class Display {
   virtual void ShowScreen(const ScreenImage& screen) = 0;
   // Everything written or shown so far reaches the host now (before a key wait, at exit).
   virtual void Flush() = 0;
+  // Lines that share the terminal come next (standard error): a screen that has been drawn is
+  // drawn in full, and the terminal's cursor goes below its last row. A stream, and text that
+  // flowed at the terminal's cursor, have nothing to make room for.
+  virtual void LeaveScreen() {}
 };
 
 }  // namespace tolvarek

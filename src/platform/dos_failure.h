@@ -1,6 +1,10 @@
 #pragma once
 
 #include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace tolvarek {
 
@@ -23,15 +27,24 @@ enum class DosFailure {
 
 const char* DosFailureName(DosFailure kind);
 
-// Thrown by every DosFileSystem operation that DOS refuses.
+// Thrown by every DosFileSystem operation that DOS refuses, with the cause in the host's words
+// when the host gave one ("No such file or directory").
 class DosFault : public std::exception {
  public:
   explicit DosFault(DosFailure kind) : kind_(kind) {}
+  DosFault(DosFailure kind, std::string hostCause)
+      : kind_(kind), hostCause_(std::make_shared<const std::string>(std::move(hostCause))) {}
   DosFailure Kind() const { return kind_; }
+  // The host's words, or the name of the kind when the host gave none.
+  std::string_view Cause() const {
+    return hostCause_ ? std::string_view(*hostCause_) : std::string_view(DosFailureName(kind_));
+  }
   const char* what() const noexcept override { return DosFailureName(kind_); }
 
  private:
   DosFailure kind_;
+  // Shared, so that copies of the fault cannot throw.
+  std::shared_ptr<const std::string> hostCause_;
 };
 
 }  // namespace tolvarek

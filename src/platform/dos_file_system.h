@@ -12,6 +12,30 @@ using DosHandle = int;
 
 enum class DosAccess { Read, Write };
 
+// Which file on which volume a name or a handle reaches: two with the same identity reach the same
+// bytes, whatever names lead there (a second directory entry, a symbolic link).
+struct DosFileIdentity {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  friend bool operator==(const DosFileIdentity&, const DosFileIdentity&) = default;
+};
+
+// What the file system keeps about a file beside its bytes.
+struct DosFileFacts {
+  DosFileIdentity Identity;
+  std::uint64_t Size = 0;
+  // When its bytes last changed, in the file system's own units: only ever compared.
+  std::int64_t LastWritten = 0;
+  // How many directory entries name the file.
+  std::uint32_t Links = 1;
+  bool ReadOnly = false;
+  // Not a directory or a device.
+  bool NormalFile = true;
+  // The name asked for is a symbolic link (a reparse point) to a file elsewhere, not the file's
+  // own directory entry; false for a handle.
+  bool ThroughLink = false;
+};
+
 // The file system as a DOS program sees it. Names are full DOS names as the name check makes
 // them ("C:\BBS\WORK\CALLERS.LOG", code page 437 bytes, a to z upper-cased). Every refusal is
 // thrown as a DosFault; a write that the disk cannot take whole returns a short count.
@@ -40,16 +64,30 @@ class DosFileSystem {
   virtual void Truncate(DosHandle handle) = 0;
   // Brings the file, and the directory entry that names it, to stable storage.
   virtual void Commit(DosHandle handle) = 0;
+  virtual DosFileFacts FactsOf(DosHandle handle) = 0;
   // Releases the handle; it is released even when the close reports a failure.
   virtual void Close(DosHandle handle) = 0;
 
   // The DOS names (upper-case, 8.3) of the normal files of a directory, in the order the file
   // system lists them. directoryFullName ends in a backslash.
   virtual std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) = 0;
-  virtual bool IsReadOnly(const std::string& fullName) = 0;
+  // The facts of the file a name reaches; "file not found" when there is none.
+  virtual DosFileFacts FactsOf(const std::string& fullName) = 0;
   virtual void Remove(const std::string& fullName) = 0;
   // Renames a file, replacing a writable file of the new name.
   virtual void Rename(const std::string& fromFullName, const std::string& toFullName) = 0;
+  // Brings the entries of a directory (names created, renamed and removed in it) to stable
+  // storage. directoryFullName ends in a backslash.
+  virtual void CommitDirectory(const std::string& directoryFullName) = 0;
+
+  // For messages to the sysop, in the host's terms. Where a full name lies, or would lie, on the
+  // host ("./work/CALLERS.LOG"); parts that are not there are spelt as new ones would be. Never
+  // fails.
+  virtual std::string HostPathOf(const std::string& fullName) const = 0;
+  // Where an open file lies on the host.
+  virtual std::string HostPathOfOpenFile(DosHandle handle) const = 0;
+  // Why the last write of an open file came back short, in the host's words.
+  virtual std::string ShortWriteCause(DosHandle handle) const = 0;
 };
 
 }  // namespace tolvarek

@@ -4,6 +4,7 @@
 #include "platform/display.h"
 #include "platform/dos_file_system.h"
 #include "platform/keyboard.h"
+#include "platform/message_stream.h"
 
 namespace tolvarek {
 
@@ -13,6 +14,7 @@ struct Platform {
   Display& Screen;
   Keyboard& Keys;
   const Calendar& Clock;
+  MessageStream& Messages;
 };
 
 }  // namespace tolvarek

@@ -1,5 +1,8 @@
 #include "platform/terminal_display.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/cp437.h"
 #include "platform/terminal_frame.h"
 
@@ -47,6 +50,16 @@ void TerminalDisplay::ShowScreen(const ScreenImage& screen) {
 void TerminalDisplay::Flush() {
   const std::lock_guard draw(drawMutex_);
   DrawWaitingScreen();
+}
+
+// The row after the screen's last one: a line end from its last row, which scrolls the screen up
+// by one on a terminal of 25 rows or fewer.
+void TerminalDisplay::LeaveScreen() {
+  const std::lock_guard draw(drawMutex_);
+  DrawWaitingScreen();
+  if (!drawnOnce_) return;
+  const int lastRow = std::min(kScreenRows, shownSize_.Rows);
+  sink_.Write("\x1b[" + std::to_string(lastRow) + ";1H\r\n");
 }
 
 void TerminalDisplay::DrawWhenDue() {

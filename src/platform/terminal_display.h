@@ -32,6 +32,7 @@ class TerminalDisplay : public Display {
   void ShowScreen(const ScreenImage& screen) override;
   // Draws a waiting screen at once and returns when it has been written.
   void Flush() override;
+  void LeaveScreen() override;
 
  private:
   void DrawWhenDue();

@@ -62,6 +62,29 @@ TEST(TerminalDisplay, NextScreenRewritesOnlyTheRowThatChanged) {
   EXPECT_EQ(out.TakeOutput(), "\x1b[3;1H" + Cp437ToUtf8(RowText(screen, 3)) + "\x1b[4;1H");
 }
 
+// Lines of standard error that follow go below the screen's last row: the row after it on a
+// taller window, or a scrolled row on a window of 25 rows or fewer. Flowing text needs no room.
+TEST(TerminalDisplay, LeavingTheScreenGoesBelowItsLastRow) {
+  struct Case {
+    int windowRows;
+    std::string_view leave;
+  };
+  for (const Case c :
+       {Case{30, "\x1b[25;1H\r\n"}, Case{25, "\x1b[25;1H\r\n"}, Case{20, "\x1b[20;1H\r\n"}}) {
+    RecordingSink out({c.windowRows, kScreenColumns});
+    TerminalDisplay display(out);
+    display.ShowScreen(SampleScreen());
+    display.LeaveScreen();
+    EXPECT_TRUE(out.Output().ends_with(c.leave)) << c.windowRows;
+  }
+  RecordingSink flowing;
+  TerminalDisplay display(flowing);
+  display.WriteText("** ERROR - File or path not found.");
+  display.WriteLineEnd();
+  display.LeaveScreen();
+  EXPECT_EQ(flowing.Output(), "** ERROR - File or path not found.\r\n");
+}
+
 TEST(TerminalDisplay, LastScreenOfABurstIsDrawnWithoutAFlush) {
   RecordingSink terminal;
   TerminalDisplay display(terminal);
@@ -104,7 +127,7 @@ void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, in
 
 TEST(TerminalDisplayInEmulator, ShowsTheConsoleScreenAndItsChanges) {
 #ifndef TOLVAREK_HAVE_LIBVTERM
-  GTEST_SKIP() << "install libvterm-dev";
+  GTEST_SKIP() << kNoTerminalEmulator;
 #else
   RecordingSink terminal({25, 80});
   EmulatedTerminal emulator(25, 80);
@@ -136,7 +159,7 @@ TEST(TerminalDisplayInEmulator, ShowsTheConsoleScreenAndItsChanges) {
 
 TEST(TerminalDisplayInEmulator, SmallTerminalShowsWhatFitsWithoutScrolling) {
 #ifndef TOLVAREK_HAVE_LIBVTERM
-  GTEST_SKIP() << "install libvterm-dev";
+  GTEST_SKIP() << kNoTerminalEmulator;
 #else
   RecordingSink terminal({20, 60});
   EmulatedTerminal emulator(20, 60);

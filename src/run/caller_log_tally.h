@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/call_tally.h"
 #include "run/classify_line.h"
@@ -16,7 +18,9 @@ namespace tolvarek {
 // The two passes over the caller log. Only the current line is held; the log is never loaded.
 class CallerLogTally {
  public:
-  CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner);
+  // A log with LF line ends gets a warning among the messages.
+  CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner,
+                 std::vector<std::string>& messages);
 
   // First pass: the number of lines, for the progress bar.
   void CountLogLines(std::string_view logPath);
@@ -24,6 +28,10 @@ class CallerLogTally {
   void TallyCallerLog(std::string_view logPath, CallTally& tally);
 
   std::int64_t LineCount() const { return lineCount_; }
+  // The log's facts as the second pass opened it, when that pass found that copying it line by
+  // line gives its bytes as they stand; nothing otherwise. While the log is unchanged since, the
+  // archive may take it as it is.
+  const std::optional<DosFileFacts>& LogAsItStands() const { return logAsItStands_; }
 
   // The statements of one pass, each a retry unit of its own.
   struct PassSites {
@@ -31,18 +39,24 @@ class CallerLogTally {
   };
 
  private:
-  // Opens the log, runs body for every line read by a statement and bufferedLines after each,
-  // closes the log. bufferedLines takes the plain lines that lie whole in the buffer: that
-  // cannot fail, so they need no statement of their own.
+  FileNumber OpenLog(std::string_view logPath, const PassSites& sites);
+  // Runs body for every line read by a statement and bufferedLines after each. bufferedLines
+  // takes the plain lines that lie whole in the buffer: that cannot fail, so they need no
+  // statement of their own.
   template <typename Body, typename BufferedLines>
-  void ReadLog(std::string_view logPath, const PassSites& sites, Body body,
-               BufferedLines bufferedLines);
+  void ReadLines(FileNumber log, const PassSites& sites, Body body, BufferedLines bufferedLines);
+  void CloseLog(FileNumber log, const PassSites& sites);
+  // The facts of the open log; nothing when the file system cannot tell them, which only costs
+  // the archive its shortcut.
+  std::optional<DosFileFacts> FactsOfLog(FileNumber log);
 
   FileTable& files_;
   Printer& printer_;
   StatementRunner& runner_;
+  std::vector<std::string>& messages_;
   std::int64_t lineCount_ = 0;
   std::int64_t progressStep_ = 0;
+  std::optional<DosFileFacts> logAsItStands_;
   ProgressBar bar_;
   std::string line_;
   LineClassifier classifier_;

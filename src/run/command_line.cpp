@@ -41,14 +41,16 @@ CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments)
   if (arguments.size() == 1 && IsHelp(first)) return Printed(std::string(kUsage));
   if (arguments.size() == 1 && first == "--version")
     return Printed(std::string("tolvarek ") + kVersion + "\n");
-  // Name the first argument not understood; with two known ones, the one too many.
+  // Name the first argument not understood; when every one is known, there are too many.
   const auto notKnown = std::find_if_not(arguments.begin(), arguments.end(), IsKnown);
-  const std::string_view unknown = notKnown != arguments.end() ? *notKnown : arguments[1];
+  const std::string fault = notKnown != arguments.end()
+                                ? "unknown argument '" + std::string(*notKnown) + "'"
+                                : std::string("it takes one argument at most");
   return {.RunReport = false,
           .ExitStatus = kBadCommandLine,
           .Output = {},
-          .Error = "tolvarek: unknown argument '" + std::string(unknown) +
-                   "'; run it with no arguments in the board's directory, or see --help\n"};
+          .Error = "tolvarek: " + fault +
+                   "; run it with no arguments in the board's directory, or see --help\n"};
 }
 
 }  // namespace tolvarek

@@ -28,17 +28,27 @@ TEST(AnswerCommandLine, HelpAndVersionTouchNothing) {
 }
 
 TEST(AnswerCommandLine, AnythingElseIsRefusedWithStatus2) {
-  const std::vector<std::vector<std::string_view>> refused = {
-      {"-x"}, {"CALLERS.LOG"}, {"--help", "extra"}, {"--version", "--help"}};
-  for (const auto& arguments : refused) {
-    const CommandLineAnswer answer = Answer(arguments);
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string_view fault;
+  };
+  const Case cases[] = {
+      {{"-x"}, "unknown argument '-x'"},
+      {{"CALLERS.LOG"}, "unknown argument 'CALLERS.LOG'"},
+      {{"--help", "extra"}, "unknown argument 'extra'"},
+      // Each is known; together they are one too many.
+      {{"--help", "--version"}, "it takes one argument at most"},
+      {{"--version", "--version"}, "it takes one argument at most"},
+  };
+  for (const Case& c : cases) {
+    const CommandLineAnswer answer = Answer(c.arguments);
     EXPECT_FALSE(answer.RunReport);
     EXPECT_EQ(answer.ExitStatus, kBadCommandLine);
     EXPECT_TRUE(answer.Output.empty());
-    EXPECT_NE(answer.Error.find("unknown argument"), std::string::npos);
+    EXPECT_EQ(answer.Error, "tolvarek: " + std::string(c.fault) +
+                                "; run it with no arguments in the board's directory, or see "
+                                "--help\n");
   }
-  EXPECT_NE(Answer({"-x"}).Error.find("'-x'"), std::string::npos);
-  EXPECT_NE(Answer({"--help", "extra"}).Error.find("'extra'"), std::string::npos);
 }
 
 }  // namespace

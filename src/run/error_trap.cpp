@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "textio/console.h"
+#include "textio/host_detail.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -31,25 +33,30 @@ void ErrorTrap::Run(const StatementSite& site, UnitRef unit) {
     try {
       unit();
       return;
-    } catch (const ErrorCondition& error) {
+    } catch (const ErrorCondition& failure) {
       if (!installed_) throw;
-      ErrorTrapFor(error.Code(), site);
+      ErrorTrapFor(failure, site);
     } catch (const std::bad_alloc&) {
       if (!installed_) throw;
-      ErrorTrapFor(static_cast<int>(ErrorNumber::OutOfStringSpace), site);
+      ErrorTrapFor(ErrorCondition(ErrorNumber::OutOfStringSpace), site);
     }
   }
 }
 
-void ErrorTrap::ErrorTrapFor(int number, const StatementSite& site) {
-  if (handling_) EndProgram(ReportUntrappedError(number, site));
+void ErrorTrap::ErrorTrapFor(const ErrorCondition& failure, const StatementSite& site) {
+  if (handling_) EndProgram(ReportUntrappedError(failure, site));
   handling_ = true;
-  switch (static_cast<ErrorNumber>(number)) {
+  const int number = failure.Code();
+  switch (failure.Number()) {
     case ErrorNumber::BadFileName:
       PrintMessage("** ERROR - File name bad.  Check with INSTALL.EXE");
+      TellEndingFailure(failure);
       EndProgram(number);
     case ErrorNumber::DiskNotReady:
-      AskRetryOrQuit();
+      if (!SysopRetries()) {
+        TellEndingFailure(failure);
+        EndProgram(number);
+      }
       handling_ = false;
       return;
     case ErrorNumber::FileNotFound:
@@ -64,22 +71,23 @@ void ErrorTrap::ErrorTrapFor(int number, const StatementSite& site) {
         PrintMessage("** ERROR - File or path not found.");
         PrintMessage("Run INSTALL again and include the correct path and files.");
       }
+      TellEndingFailure(failure);
       EndProgram(number);
     default:
-      EndProgram(ReportUntrappedError(number, site));
+      EndProgram(ReportUntrappedError(failure, site));
   }
 }
 
-void ErrorTrap::AskRetryOrQuit() {
+bool ErrorTrap::SysopRetries() {
   PrintMessage("** ERROR - Disk drive not ready");
   PrintMessage("Press C to continue, Q to quit: ");
   printer_.TheConsole().Flush();
   for (;;) {
     const std::optional<char> key = keys_.ReadKey();
-    if (!key) EndProgram(static_cast<int>(ErrorNumber::DiskNotReady));
+    if (!key) return false;
     const char answer = UpperCaseByte(*key);
-    if (answer == 'C') return;
-    if (answer == 'Q') EndProgram(static_cast<int>(ErrorNumber::DiskNotReady));
+    if (answer == 'C') return true;
+    if (answer == 'Q') return false;
   }
 }
 
@@ -87,7 +95,18 @@ void ErrorTrap::PrintMessage(std::string_view text) {
   printer_.ToConsole().PrintText(text, Separator::EndOfStatement);
 }
 
-int ErrorTrap::ReportUntrappedError(int number, const StatementSite& site) {
+// A failure that the runtime could not tie to a file (a text grown too long, memory run out) is
+// told by its number and text.
+void ErrorTrap::TellEndingFailure(const ErrorCondition& failure) {
+  messages_.push_back(failure.Detail()
+                          ? HostDetailText(*failure.Detail())
+                          : "the run ended with error " + std::to_string(failure.Code()) + ", " +
+                                std::string(ErrorText(failure.Code())));
+}
+
+int ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site) {
+  TellEndingFailure(failure);
+  const int number = failure.Code();
   // The report goes to the console at its cursor as it stands, with none of a print statement's
   // fitting of text to the row.
   Console& console = printer_.TheConsole();
@@ -116,8 +135,8 @@ int ErrorTrap::ReportUntrappedError(int number, const StatementSite& site) {
 int ErrorTrap::CloseEverything(int status) {
   try {
     files_.CloseAll();
-  } catch (const ErrorCondition& error) {
-    status = ReportUntrappedError(error.Code(), kEndOfRun);
+  } catch (const ErrorCondition& failure) {
+    status = ReportUntrappedError(failure, kEndOfRun);
   }
   printer_.TheConsole().Flush();
   return status;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "textio/error_number.h"
@@ -21,15 +22,21 @@ struct ProgramEnd {
 
 // The one error trap. Every retry unit runs through it: a bad name, a missing file or path get
 // messages for the sysop and end the run; a drive that is not ready lets the sysop retry the
-// failed unit or quit; every other failure ends the run with the standard error report.
+// failed unit or quit; every other failure ends the run with the standard error report. The
+// failure that ends a run is also told among the run's messages, with the file it concerns.
 class ErrorTrap : public StatementRunner {
  public:
   // The trap prints to the console, closes the files for its standard report and waits for keys;
   // its not-found message depends on whether the caller log is being read or archived, and names
   // the work directory.
   ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, const bool& logPhase,
-            const std::string& workDir)
-      : printer_(printer), files_(files), keys_(keys), logPhase_(logPhase), workDir_(workDir) {}
+            const std::string& workDir, std::vector<std::string>& messages)
+      : printer_(printer),
+        files_(files),
+        keys_(keys),
+        logPhase_(logPhase),
+        workDir_(workDir),
+        messages_(messages) {}
 
   void InstallErrorTrap() { installed_ = true; }
   void Run(const StatementSite& site, UnitRef unit) override;
@@ -40,19 +47,23 @@ class ErrorTrap : public StatementRunner {
 
   // The report for a failure the trap does not handle: the error text, where it happened, and
   // (on a terminal) a wait for one key. Returns the status the run ends with.
-  int ReportUntrappedError(int number, const StatementSite& site);
+  int ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site);
 
  private:
   // Returns only when the sysop chose to run the failed unit again.
-  void ErrorTrapFor(int number, const StatementSite& site);
-  void AskRetryOrQuit();
+  void ErrorTrapFor(const ErrorCondition& failure, const StatementSite& site);
+  // Whether the sysop answered C (retry) rather than Q.
+  bool SysopRetries();
   void PrintMessage(std::string_view text);
+  // The failure that ends the run, told among the run's messages.
+  void TellEndingFailure(const ErrorCondition& failure);
 
   Printer& printer_;
   FileTable& files_;
   Keyboard& keys_;
   const bool& logPhase_;
   const std::string& workDir_;
+  std::vector<std::string>& messages_;
   bool installed_ = false;
   bool handling_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "files/call_tally.h"
 #include "platform/platform.h"
@@ -32,6 +33,9 @@ struct RunState {
   std::string ArchivePath;
   // Set while the caller log is read or archived: a missing file then means a missing log.
   bool LogPhase = false;
+  // Lines for the sysop beside the console, in the host's terms, written when the run ends: what
+  // failed, and warnings about the files.
+  std::vector<std::string> Messages;
 };
 
 }  // namespace tolvarek

@@ -1,16 +1,22 @@
 #include "run/settings.h"
 
+#include "run/line_end_warning.h"
+
 namespace tolvarek {
 
 namespace {
 constexpr StatementSite kOpenSettings{"ReadSettings.Open", kEndOfRunLine};
+constexpr StatementSite kCheckLineEnds{"ReadSettings.LineEnds", kEndOfRunLine};
 constexpr StatementSite kReadFields{"ReadSettings.Fields", kEndOfRunLine};
 constexpr StatementSite kCloseSettings{"ReadSettings.Close", kEndOfRunLine};
 }  // namespace
 
-void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings) {
+void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
+                  std::vector<std::string>& messages) {
   const FileNumber file = files.NextFreeFileNumber();
   runner.Run(kOpenSettings, [&] { files.OpenFile(kSettingsFileName, file, FileMode::Input); });
+  WarnOfLineFeedsAlone(files, runner, kCheckLineEnds, file, "the five settings read as one",
+                       messages);
   runner.Run(kReadFields, [&] {
     InputRollback rollback(files, file);
     Settings read;

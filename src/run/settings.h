@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "textio/file_table.h"
 #include "textio/retry_unit.h"
@@ -22,7 +23,9 @@ struct Settings {
 };
 
 // Reads tolvarek.def: four text fields and an integer field in one statement, so a retried read
-// starts again from the first field and gets the same five values.
-void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings);
+// starts again from the first field and gets the same five values. A file with LF line ends
+// gets a warning among the messages.
+void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
+                  std::vector<std::string>& messages);
 
 }  // namespace tolvarek

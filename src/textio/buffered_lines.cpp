@@ -30,34 +30,20 @@ std::size_t PlainLineLength(std::string_view bytes) {
   return end;
 }
 
-// The plain lines at the start of bytes, at most `most` of them, each handed to take: a piece at
-// a time while its map shows nothing but CR LF pairs (a CR at its end pairs with an LF at the
-// start of the next piece), line by line for the rest. Returns how many, and the bytes they take.
+// The plain lines at the start of bytes one by one, at most `most` of them, each handed to take:
+// what a sweep of whole pieces leaves. Returns how many, and the bytes they take.
 template <typename Take>
-BufferedLines::Run TakePlainLines(std::string_view bytes, std::size_t most, Take take) {
+BufferedLines::Run TakeLinesOneByOne(std::string_view bytes, std::size_t most, Take take) {
   std::size_t count = 0;
   std::size_t used = 0;
-  const auto takeLine = [&](std::size_t length) {
+  while (count < most) {
+    const std::size_t length = PlainLineLength(bytes.substr(used));
+    if (length == kNotPlain) break;
     take(bytes.substr(used, length));
     used += length + 2;
-    return ++count < most;
-  };
-  const auto run = [&] { return BufferedLines::Run{count, bytes.substr(0, used)}; };
-  std::uint64_t crBefore = 0;
-  for (std::size_t at = 0; at + kMapBytes <= bytes.size(); at += kMapBytes) {
-    const SpecialByteMap map = MapSpecialBytes(bytes.data() + at);
-    const bool onlyLineEnds = map.LowBytes == (map.CarriageReturns | map.LineFeeds);
-    if (!onlyLineEnds || map.LineFeeds != ((map.CarriageReturns << 1) | crBefore)) break;
-    for (std::uint64_t ends = map.LineFeeds; ends != 0; ends &= ends - 1) {
-      const std::size_t length = at + static_cast<std::size_t>(std::countr_zero(ends)) - 1 - used;
-      if (length > kMaxTextLength || !takeLine(length)) return run();
-    }
-    crBefore = map.CarriageReturns >> (kMapBytes - 1);
+    ++count;
   }
-  for (;;) {
-    const std::size_t length = PlainLineLength(bytes.substr(used));
-    if (length == kNotPlain || !takeLine(length)) return run();
-  }
+  return {count, bytes.substr(0, used)};
 }
 
 }  // namespace
@@ -67,22 +53,29 @@ std::optional<std::string_view> BufferedLines::TakeLine() {
   const std::size_t length = PlainLineLength(bytes);
   if (length == kNotPlain) return std::nullopt;
   file_.Advance(length + 2);
+  file_.TakeLines(1);
   return bytes.substr(0, length);
 }
 
 std::size_t BufferedLines::Take(std::span<std::string_view> into) {
-  if (into.empty()) return 0;
-  std::size_t taken = 0;
-  const Run lines = TakePlainLines(file_.InBuffer(), into.size(),
-                                   [&](std::string_view line) { into[taken++] = line; });
-  file_.Advance(lines.Bytes.size());
-  return lines.Count;
+  const std::string_view bytes = file_.InBuffer();
+  const LineEnds swept = SweepCrLfLines(bytes, kMaxTextLength, into);
+  std::size_t taken = swept.Count;
+  const Run rest = TakeLinesOneByOne(bytes.substr(swept.End), into.size() - taken,
+                                     [&](std::string_view line) { into[taken++] = line; });
+  file_.Advance(swept.End + rest.Bytes.size());
+  file_.TakeLines(taken);
+  return taken;
 }
 
 BufferedLines::Run BufferedLines::TakeAll(std::size_t mostBytes) {
-  const Run lines = TakePlainLines(file_.InBuffer().substr(0, mostBytes),
-                                   static_cast<std::size_t>(-1), [](std::string_view) {});
+  const std::string_view bytes = file_.InBuffer().substr(0, mostBytes);
+  const LineEnds swept = CountCrLfLines(bytes, kMaxTextLength);
+  const Run rest = TakeLinesOneByOne(bytes.substr(swept.End), static_cast<std::size_t>(-1),
+                                     [](std::string_view) {});
+  const Run lines{swept.Count + rest.Count, bytes.substr(0, swept.End + rest.Bytes.size())};
   file_.Advance(lines.Bytes.size());
+  file_.TakeLines(lines.Count);
   return lines;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <string_view>
+#include <utility>
+
+#include "textio/host_detail.h"
 
 namespace tolvarek {
 
@@ -34,18 +38,25 @@ enum class ErrorNumber : int {
 std::string_view ErrorText(int number);
 
 // A failure: thrown by the runtime, caught only by the error trap (and by code that must undo a
-// half-done step before letting the failure go on).
+// half-done step before letting the failure go on). It may carry what the host said about it,
+// or what the runtime knows beyond the number (the file, the line), for the sysop.
 class ErrorCondition : public std::exception {
  public:
-  explicit ErrorCondition(ErrorNumber number) : number_(number) {}
+  explicit ErrorCondition(ErrorNumber number, std::shared_ptr<const HostDetail> detail = nullptr)
+      : number_(number), detail_(std::move(detail)) {}
   ErrorNumber Number() const { return number_; }
   int Code() const { return static_cast<int>(number_); }
+  const std::shared_ptr<const HostDetail>& Detail() const { return detail_; }
   const char* what() const noexcept override;
 
  private:
   ErrorNumber number_;
+  std::shared_ptr<const HostDetail> detail_;
 };
 
 [[noreturn]] inline void Raise(ErrorNumber number) { throw ErrorCondition(number); }
+[[noreturn]] inline void Raise(ErrorNumber number, HostDetail detail) {
+  throw ErrorCondition(number, std::make_shared<const HostDetail>(std::move(detail)));
+}
 
 }  // namespace tolvarek

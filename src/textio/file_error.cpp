@@ -1,5 +1,8 @@
 #include "textio/file_error.h"
 
+#include <string>
+#include <utility>
+
 namespace tolvarek {
 
 namespace {
@@ -60,6 +63,31 @@ ErrorNumber FileErrorNumber(FileOperation operation, DosFailure kind) {
       return ErrorNumber::DeviceIoError;
   }
   return ErrorNumber::DeviceIoError;
+}
+
+std::string_view OperationWords(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::OpenInput:
+    case FileOperation::OpenOutput:
+      return "cannot open";
+    case FileOperation::Create:
+      return "cannot create";
+    case FileOperation::Read:
+      return "cannot read";
+    case FileOperation::Write:
+      return "cannot write";
+    case FileOperation::Delete:
+      return "cannot delete";
+    case FileOperation::Rename:
+      return "cannot rename";
+  }
+  return "cannot use";
+}
+
+void RaiseRefusal(FileOperation operation, const DosFault& fault, std::string hostPath) {
+  Raise(FileErrorNumber(operation, fault.Kind()),
+        HostDetail{std::move(hostPath), std::string(OperationWords(operation)),
+                   std::string(fault.Cause())});
 }
 
 }  // namespace tolvarek

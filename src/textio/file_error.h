@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/dos_failure.h"
+#include "platform/dos_file_system.h"
 #include "textio/error_number.h"
 
 namespace tolvarek {
@@ -23,13 +26,32 @@ enum class FileOperation {
 // unit or medium, write fault, general failure) mean the same in every operation.
 ErrorNumber FileErrorNumber(FileOperation operation, DosFailure kind);
 
-// Runs one call of the file system, raising a refusal as the error number of the operation.
+// The words for a refused operation in a message to the sysop ("cannot open").
+std::string_view OperationWords(FileOperation operation);
+
+// A refusal raised as the error number of the operation, told as the host tells it: the host path
+// of what was refused, the operation, and the host's cause.
+[[noreturn]] void RaiseRefusal(FileOperation operation, const DosFault& fault,
+                               std::string hostPath);
+
+// Runs one call of the file system about a full name or an open file, raising a refusal as the
+// error number of the operation.
 template <typename Call>
-decltype(auto) CallFileSystem(FileOperation operation, Call&& call) {
+decltype(auto) CallFileSystem(FileOperation operation, const DosFileSystem& fileSystem,
+                              const std::string& fullName, Call&& call) {
   try {
     return std::forward<Call>(call)();
   } catch (const DosFault& fault) {
-    Raise(FileErrorNumber(operation, fault.Kind()));
+    RaiseRefusal(operation, fault, fileSystem.HostPathOf(fullName));
+  }
+}
+template <typename Call>
+decltype(auto) CallFileSystem(FileOperation operation, const DosFileSystem& fileSystem,
+                              DosHandle handle, Call&& call) {
+  try {
+    return std::forward<Call>(call)();
+  } catch (const DosFault& fault) {
+    RaiseRefusal(operation, fault, fileSystem.HostPathOfOpenFile(handle));
   }
 }
 

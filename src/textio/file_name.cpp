@@ -1,15 +1,28 @@
 #include "textio/file_name.h"
 
+#include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/dos_name.h"
 #include "textio/error_number.h"
+#include "textio/host_detail.h"
 
 namespace tolvarek {
 
 namespace {
 
-[[noreturn]] void BadFileName() { Raise(ErrorNumber::BadFileName); }
+// Why the check refused a name; raised as error 64 with the name it refused.
+struct NameRefused {
+  std::string Reason;
+};
+
+[[noreturn]] void RefuseCharacter(char c) {
+  if (static_cast<unsigned char>(c) < 32) {
+    throw NameRefused{"it holds control code " + std::to_string(static_cast<int>(c))};
+  }
+  throw NameRefused{std::string("it holds ") + c + ", a character DOS refuses in names"};
+}
 
 // One component of a path and the separator written after it (none for the last one).
 struct Component {
@@ -24,16 +37,23 @@ std::string ShapeComponent(std::string_view raw) {
   std::size_t namePart = 0;
   std::size_t extension = 0;
   bool inExtension = false;
+  bool extensionByLength = false;
   for (char c : raw) {
-    if (IsRefusedInDosName(c)) BadFileName();
+    if (IsRefusedInDosName(c)) RefuseCharacter(c);
     if (c == '.') {
-      if (inExtension) BadFileName();
+      if (extensionByLength) {
+        throw NameRefused{
+            "a part has more than eight characters before its dot (the ninth "
+            "begins the extension)"};
+      }
+      if (inExtension) throw NameRefused{"a part has two dots"};
       inExtension = true;
       shaped.push_back('.');
       continue;
     }
     if (!inExtension && namePart == kNamePartLength) {
       inExtension = true;
+      extensionByLength = true;
       shaped.push_back('.');
     }
     if (inExtension) {
@@ -66,9 +86,7 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of(kDosWildcards) != std::string_view::npos;
 }
 
-}  // namespace
-
-std::string CheckFileName(std::string_view name, Wildcards wildcards,
+std::string ShapeFullName(std::string_view name, Wildcards wildcards,
                           const DosFileSystem& fileSystem) {
   char drive = fileSystem.CurrentDrive();
   std::string_view rest = name;
@@ -78,7 +96,12 @@ std::string CheckFileName(std::string_view name, Wildcards wildcards,
   }
   std::string path;
   if (rest.empty() || !IsDosSeparator(rest.front())) {
-    if (!fileSystem.DriveExists(drive)) Raise(ErrorNumber::DeviceUnavailable);
+    if (!fileSystem.DriveExists(drive)) {
+      Raise(ErrorNumber::DeviceUnavailable,
+            HostDetail{Cp437ToUtf8(name), "no such drive",
+                       std::string("drive ") + fileSystem.CurrentDrive() +
+                           ": is the board's directory, and there is no other"});
+    }
     path = fileSystem.CurrentDirectory(drive);
   }
   path.append(rest);
@@ -92,11 +115,13 @@ std::string CheckFileName(std::string_view name, Wildcards wildcards,
     }
     if (component.Text == ".") continue;
     if (component.Text == "..") {
-      if (resolved.size() == 1) BadFileName();
+      if (resolved.size() == 1) throw NameRefused{"\"..\" climbs above the root"};
       resolved.pop_back();
       continue;
     }
-    if (!component.Text.empty() && component.Text.front() == '.') BadFileName();
+    if (!component.Text.empty() && component.Text.front() == '.') {
+      throw NameRefused{"a part begins with a dot"};
+    }
     component.Text = ShapeComponent(component.Text);
     resolved.push_back(std::move(component));
   }
@@ -106,9 +131,26 @@ std::string CheckFileName(std::string_view name, Wildcards wildcards,
     fullName.append(component.Text);
     if (component.Separator != '\0') fullName.push_back(component.Separator);
   }
-  if (wildcards == Wildcards::Refused && HasWildcard(LastComponent(fullName))) BadFileName();
-  if (fullName.size() > kMaxFullNameLength) BadFileName();
+  if (wildcards == Wildcards::Refused && HasWildcard(LastComponent(fullName))) {
+    throw NameRefused{"it holds a wildcard, * or ?"};
+  }
+  if (fullName.size() > kMaxFullNameLength) {
+    throw NameRefused{"its full name " + fullName + " is longer than " +
+                      std::to_string(kMaxFullNameLength) + " characters"};
+  }
   return fullName;
+}
+
+}  // namespace
+
+std::string CheckFileName(std::string_view name, Wildcards wildcards,
+                          const DosFileSystem& fileSystem) {
+  try {
+    return ShapeFullName(name, wildcards, fileSystem);
+  } catch (const NameRefused& refused) {
+    Raise(ErrorNumber::BadFileName,
+          HostDetail{Cp437ToUtf8(name), "not a DOS name", Cp437ToUtf8(refused.Reason)});
+  }
 }
 
 std::string_view DirectoryPart(std::string_view fullName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_failure.h"
+#include "support/raised_error.h"
 #include "textio/error_number.h"
 
 namespace tolvarek {
@@ -22,11 +23,16 @@ class DrivesOnly : public DosFileSystem {
   }
   void Truncate(DosHandle) override { Refuse(); }
   void Commit(DosHandle) override { Refuse(); }
+  DosFileFacts FactsOf(DosHandle) override { Refuse(); }
   void Close(DosHandle) override { Refuse(); }
   std::vector<std::string> ListNormalFiles(const std::string&) override { Refuse(); }
-  bool IsReadOnly(const std::string&) override { Refuse(); }
+  DosFileFacts FactsOf(const std::string&) override { Refuse(); }
   void Remove(const std::string&) override { Refuse(); }
   void Rename(const std::string&, const std::string&) override { Refuse(); }
+  void CommitDirectory(const std::string&) override { Refuse(); }
+  std::string HostPathOf(const std::string& fullName) const override { return fullName; }
+  std::string HostPathOfOpenFile(DosHandle) const override { Refuse(); }
+  std::string ShortWriteCause(DosHandle) const override { Refuse(); }
 
  private:
   [[noreturn]] static void Refuse() { throw DosFault(DosFailure::GeneralFailure); }
@@ -86,6 +92,31 @@ TEST(CheckFileName, ShapesAndRefusesNames) {
     } catch (const ErrorCondition& error) {
       EXPECT_EQ(error.Code(), c.error) << c.name;
     }
+  }
+}
+
+// The sysop is told which name was refused and why, the name's code page 437 bytes as UTF-8.
+TEST(CheckFileName, SaysWhyItRefusesAName) {
+  const struct {
+    std::string_view name;
+    std::string_view detail;
+  } cases[] = {
+      {"c:\\bull\\callinformation.clr",
+       "c:\\bull\\callinformation.clr: not a DOS name: a part has more than eight characters "
+       "before its dot (the ninth begins the extension)"},
+      {"a.b.c", "a.b.c: not a DOS name: a part has two dots"},
+      {"a+b", "a+b: not a DOS name: it holds +, a character DOS refuses in names"},
+      {"a\tb", "a\u25cbb: not a DOS name: it holds control code 9"},
+      {"\\..\\x", "\\..\\x: not a DOS name: \"..\" climbs above the root"},
+      {".hidden", ".hidden: not a DOS name: a part begins with a dot"},
+      {"*.log", "*.log: not a DOS name: it holds a wildcard, * or ?"},
+      {"\x84*.log", "\u00e4*.log: not a DOS name: it holds a wildcard, * or ?"},
+      {"d:x", "d:x: no such drive: drive C: is the board's directory, and there is no other"},
+  };
+  DrivesOnly drives;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RaisedDetail([&] { CheckFileName(c.name, Wildcards::Refused, drives); }), c.detail)
+        << c.name;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 #include "textio/buffered_lines.h"
@@ -61,6 +62,46 @@ decltype(auto) Atomically(InputFile& file, Read&& read) {
   }
 }
 
+enum class ReadKind { Line, Field };
+
+// What the sysop is told of a failure that a read found in a file's bytes: where it is.
+std::string ReadFailureCause(ErrorNumber number, ReadKind kind, const InputFile& file) {
+  const std::string offset = std::to_string(file.Mark().Offset);
+  switch (number) {
+    case ErrorNumber::IllegalFunctionCall:
+      if (kind == ReadKind::Line) {
+        return "line " + std::to_string(file.LinesTaken() + 1) + ", at byte offset " + offset +
+               ", is longer than 32,767 characters";
+      }
+      return "the field at byte offset " + offset + " is longer than 32,767 characters";
+    case ErrorNumber::InputPastEndOfFile:
+      return "the file ends before the value being read";
+    case ErrorNumber::Overflow:
+      return "the number at byte offset " + offset + " is beyond -32768 to 32767";
+    case ErrorNumber::TypeMismatch:
+      return "the number at byte offset " + offset + " does not suit its type mark";
+    default:
+      return {};
+  }
+}
+
+// A read that fails leaves the file where it stood, and one that failed on the file's bytes
+// rather than on the disk says where.
+template <typename Read>
+decltype(auto) ReadAtomically(const DosFileSystem& fileSystem, InputFile& file, ReadKind kind,
+                              Read&& read) {
+  try {
+    return Atomically(file, std::forward<Read>(read));
+  } catch (const ErrorCondition& failure) {
+    std::string cause =
+        failure.Detail() ? std::string() : ReadFailureCause(failure.Number(), kind, file);
+    if (cause.empty()) throw;
+    Raise(failure.Number(),
+          HostDetail{fileSystem.HostPathOfOpenFile(file.Handle()),
+                     std::string(OperationWords(FileOperation::Read)), std::move(cause)});
+  }
+}
+
 // A block that the disk takes short closes the file and frees its number.
 template <typename Write>
 void AbandonOnDiskFull(FileTable& files, FileNumber number, Write&& write) {
@@ -72,15 +113,75 @@ void AbandonOnDiskFull(FileTable& files, FileNumber number, Write&& write) {
   }
 }
 
-DosHandle OpenForOutput(DosFileSystem& fileSystem, const std::string& fullName) {
+struct OutputHandle {
+  DosHandle Handle = 0;
+  bool Created = false;
+};
+
+OutputHandle OpenForOutput(DosFileSystem& fileSystem, const std::string& fullName) {
   try {
-    return fileSystem.OpenExisting(fullName, DosAccess::Write);
+    return {fileSystem.OpenExisting(fullName, DosAccess::Write), false};
   } catch (const DosFault& fault) {
     if (fault.Kind() != DosFailure::FileNotFound) {
-      Raise(FileErrorNumber(FileOperation::OpenOutput, fault.Kind()));
+      RaiseRefusal(FileOperation::OpenOutput, fault, fileSystem.HostPathOf(fullName));
     }
   }
-  return CallFileSystem(FileOperation::Create, [&] { return fileSystem.Create(fullName); });
+  return {CallFileSystem(FileOperation::Create, fileSystem, fullName,
+                         [&] { return fileSystem.Create(fullName); }),
+          true};
+}
+
+// Releases the handle of a file that is being given up.
+void ReleaseHandle(DosFileSystem& fileSystem, DosHandle handle) {
+  try {
+    fileSystem.Close(handle);
+  } catch (const DosFault&) {
+    // A close that fails has released the handle all the same.
+  }
+}
+
+// An open for output that fails after the file system opened the file leaves no trace: the
+// handle goes, and so does a file that the open created.
+void GiveUpOutput(DosFileSystem& fileSystem, const std::string& fullName,
+                  const OutputHandle& output) {
+  ReleaseHandle(fileSystem, output.Handle);
+  if (!output.Created) return;
+  try {
+    fileSystem.Remove(fullName);
+  } catch (const DosFault&) {
+    // An empty file is left; opening it again takes it as it is.
+  }
+}
+
+enum class MissingDirectory { MeansNoFile, IsRefused };
+
+// The facts of the file a full name reaches, nothing when there is none; another refusal is the
+// error number it has in the operation.
+std::optional<DosFileFacts> FactsOfFullName(DosFileSystem& fileSystem, const std::string& fullName,
+                                            FileOperation operation, MissingDirectory missing) {
+  try {
+    return fileSystem.FactsOf(fullName);
+  } catch (const DosFault& fault) {
+    if (fault.Kind() == DosFailure::FileNotFound ||
+        (fault.Kind() == DosFailure::PathNotFound && missing == MissingDirectory::MeansNoFile)) {
+      return std::nullopt;
+    }
+    RaiseRefusal(operation, fault, fileSystem.HostPathOf(fullName));
+  }
+}
+
+// A file that may not be opened for output, told as the host's refusals are.
+[[noreturn]] void RefuseOutput(std::string hostPath, std::string cause) {
+  Raise(ErrorNumber::PathFileAccessError,
+        HostDetail{std::move(hostPath), std::string(OperationWords(FileOperation::OpenOutput)),
+                   std::move(cause)});
+}
+
+// The name a replacement is written under: the replaced file's base name with the extension $$$.
+std::string ReplacementName(std::string_view fullName) {
+  const std::string_view component = LastComponent(fullName);
+  return std::string(DirectoryPart(fullName)) +
+         std::string(component.substr(0, component.find('.'))) + ".$$$";
 }
 
 }  // namespace
@@ -108,15 +209,21 @@ void FileTable::OpenFile(std::string_view name, FileNumber number, FileMode mode
     Raise(ErrorNumber::FileAlreadyOpen);
   }
   if (mode == FileMode::Input) {
-    const DosHandle handle = CallFileSystem(FileOperation::OpenInput, [&] {
+    const DosHandle handle = CallFileSystem(FileOperation::OpenInput, fileSystem_, fullName, [&] {
       return fileSystem_.OpenExisting(fullName, DosAccess::Read);
     });
     entries_[Slot(number)] =
         std::make_unique<Entry>(Entry{std::move(canonicalName), InputFile(fileSystem_, handle)});
   } else {
-    const DosHandle handle = OpenForOutput(fileSystem_, fullName);
-    entries_[Slot(number)] =
-        std::make_unique<Entry>(Entry{std::move(canonicalName), OutputFile(fileSystem_, handle)});
+    const OutputHandle output = OpenForOutput(fileSystem_, fullName);
+    try {
+      RefuseOutputOverReadFile(output.Handle);
+    } catch (...) {
+      GiveUpOutput(fileSystem_, fullName, output);
+      throw;
+    }
+    entries_[Slot(number)] = std::make_unique<Entry>(
+        Entry{std::move(canonicalName), OutputFile(fileSystem_, output.Handle)});
   }
 }
 
@@ -131,7 +238,7 @@ void FileTable::CloseFile(FileNumber number) {
   // The handle is released even when its close fails, so the number is freed first.
   const DosHandle handle = HandleOf(entry);
   entries_[Slot(number)].reset();
-  CallFileSystem(operation, [&] { fileSystem_.Close(handle); });
+  CallFileSystem(operation, fileSystem_, handle, [&] { fileSystem_.Close(handle); });
 }
 
 bool FileTable::AtEndOfFile(FileNumber number) {
@@ -141,7 +248,9 @@ bool FileTable::AtEndOfFile(FileNumber number) {
 
 void FileTable::ReadLine(FileNumber number, std::string& line) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  Atomically(file, [&] { ReadInputLine(file, lineScratch_); });
+  const bool ownLineCopy = ReadAtomically(fileSystem_, file, ReadKind::Line,
+                                          [&] { return ReadInputLine(file, lineScratch_); });
+  if (!ownLineCopy) file.LoseOwnLineCopy();
   line.swap(lineScratch_);
 }
 
@@ -161,12 +270,18 @@ std::size_t FileTable::CopyBufferedLines(FileNumber from, FileNumber to) {
 
 std::string FileTable::ReadTextField(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  return Atomically(file, [&] { return ReadInputTextField(file); });
+  std::string field =
+      ReadAtomically(fileSystem_, file, ReadKind::Field, [&] { return ReadInputTextField(file); });
+  file.LoseOwnLineCopy();
+  return field;
 }
 
 std::int16_t FileTable::ReadIntegerField(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  return Atomically(file, [&] { return ReadInputIntegerField(file); });
+  const std::int16_t field = ReadAtomically(fileSystem_, file, ReadKind::Field,
+                                            [&] { return ReadInputIntegerField(file); });
+  file.LoseOwnLineCopy();
+  return field;
 }
 
 void FileTable::DeleteFiles(std::string_view name) {
@@ -174,14 +289,15 @@ void FileTable::DeleteFiles(std::string_view name) {
   const std::string directory(DirectoryPart(fullName));
   const std::string_view pattern = LastComponent(fullName);
   const std::vector<std::string> names =
-      CallFileSystem(FileOperation::Delete, [&] { return fileSystem_.ListNormalFiles(directory); });
+      CallFileSystem(FileOperation::Delete, fileSystem_, directory,
+                     [&] { return fileSystem_.ListNormalFiles(directory); });
   bool matched = false;
   for (const std::string& fileName : names) {
     if (!MatchesWildcard(pattern, fileName)) continue;
     matched = true;
     const std::string target = directory + fileName;
     if (IsOpenUnder(CanonicalDosName(target))) Raise(ErrorNumber::FileAlreadyOpen);
-    CallFileSystem(FileOperation::Delete, [&] { fileSystem_.Remove(target); });
+    CallFileSystem(FileOperation::Delete, fileSystem_, target, [&] { fileSystem_.Remove(target); });
   }
   if (!matched) Raise(ErrorNumber::FileNotFound);
 }
@@ -189,7 +305,8 @@ void FileTable::DeleteFiles(std::string_view name) {
 void FileTable::CommitFile(FileNumber number) {
   OutputFile& file = FileIn<OutputFile>(EntryFor(number), ErrorNumber::BadFileMode);
   AbandonOnDiskFull(*this, number, [&] { file.Flush(); });
-  CallFileSystem(FileOperation::Write, [&] { fileSystem_.Commit(file.Handle()); });
+  CallFileSystem(FileOperation::Write, fileSystem_, file.Handle(),
+                 [&] { fileSystem_.Commit(file.Handle()); });
 }
 
 void FileTable::RenameFile(std::string_view from, std::string_view to) {
@@ -198,7 +315,69 @@ void FileTable::RenameFile(std::string_view from, std::string_view to) {
   if (IsOpenUnder(CanonicalDosName(fromName)) || IsOpenUnder(CanonicalDosName(toName))) {
     Raise(ErrorNumber::FileAlreadyOpen);
   }
-  CallFileSystem(FileOperation::Rename, [&] { fileSystem_.Rename(fromName, toName); });
+  try {
+    fileSystem_.Rename(fromName, toName);
+  } catch (const DosFault& fault) {
+    Raise(FileErrorNumber(FileOperation::Rename, fault.Kind()),
+          HostDetail{fileSystem_.HostPathOf(fromName),
+                     std::string(OperationWords(FileOperation::Rename)) + " to " +
+                         fileSystem_.HostPathOf(toName),
+                     std::string(fault.Cause())});
+  }
+}
+
+void FileTable::CommitDirectoryOf(std::string_view name) {
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  const std::string directory(DirectoryPart(fullName));
+  CallFileSystem(FileOperation::Write, fileSystem_, directory,
+                 [&] { fileSystem_.CommitDirectory(directory); });
+}
+
+std::optional<std::string> FileTable::OpenReplacement(std::string_view name, FileNumber number) {
+  if (name.empty()) Raise(ErrorNumber::BadFileNameOrNumber);
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  if (IsOpenUnder(CanonicalDosName(fullName))) Raise(ErrorNumber::FileAlreadyOpen);
+  // A missing directory is refused here, so that the sysop is told the name of the file itself.
+  const std::optional<DosFileFacts> replaced = FactsOfFullName(
+      fileSystem_, fullName, FileOperation::OpenOutput, MissingDirectory::IsRefused);
+  if (replaced && !replaced->NormalFile) {
+    RefuseOutput(fileSystem_.HostPathOf(fullName), "it is a directory");
+  }
+  if (replaced && replaced->ReadOnly) {
+    RefuseOutput(fileSystem_.HostPathOf(fullName), "the file has no write permission (read-only)");
+  }
+  if (replaced && (replaced->ThroughLink || replaced->Links > 1)) {
+    OpenFile(fullName, number, FileMode::Output);
+    return std::nullopt;
+  }
+  std::string replacement = ReplacementName(fullName);
+  OpenFile(replacement, number, FileMode::Output);
+  return replacement;
+}
+
+void FileTable::ProtectFromOutput(std::string_view name) {
+  try {
+    protectedName_ = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  } catch (const ErrorCondition&) {
+    protectedName_.reset();
+  }
+}
+
+DosFileFacts FileTable::FactsOfOpenFile(FileNumber number) {
+  const DosHandle handle = HandleOf(EntryFor(number));
+  return CallFileSystem(FileOperation::Read, fileSystem_, handle,
+                        [&] { return fileSystem_.FactsOf(handle); });
+}
+
+std::optional<DosFileFacts> FileTable::FactsOfFile(std::string_view name) {
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  return FactsOfFullName(fileSystem_, fullName, FileOperation::OpenInput,
+                         MissingDirectory::MeansNoFile);
+}
+
+bool FileTable::ReadsAreOwnLineCopy(FileNumber number) const {
+  const InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
+  return file.AtEnd() && file.OwnLineCopy();
 }
 
 void FileTable::CloseAll() {
@@ -218,11 +397,7 @@ void FileTable::AbandonFile(FileNumber number) {
   if (!IsOpen(number)) return;
   const DosHandle handle = HandleOf(*entries_[Slot(number)]);
   entries_[Slot(number)].reset();
-  try {
-    fileSystem_.Close(handle);
-  } catch (const DosFault&) {
-    // The file is being given up, and a close that fails has released the handle all the same.
-  }
+  ReleaseHandle(fileSystem_, handle);
 }
 
 void FileTable::CopyRemainder(FileNumber from, FileNumber to) {
@@ -260,6 +435,26 @@ void FileTable::WriteStatement(FileNumber number, std::string_view bytes,
   file.SetPrintColumn(columnAfter);
 }
 
+bool FileTable::EndsLinesInLineFeedsAlone(FileNumber number) {
+  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
+  Atomically(file, [&] { file.Peek(); });
+  std::string_view bytes = file.InBuffer();
+  bytes = bytes.substr(0, bytes.find(kCtrlZ));
+  return bytes.find('\n') != std::string_view::npos && bytes.find('\r') == std::string_view::npos;
+}
+
+std::string FileTable::HostPathOf(FileNumber number) const {
+  return fileSystem_.HostPathOfOpenFile(HandleOf(EntryFor(number)));
+}
+
+std::string FileTable::HostPathOfName(std::string_view name) const {
+  try {
+    return fileSystem_.HostPathOf(CheckFileName(name, Wildcards::Refused, fileSystem_));
+  } catch (const ErrorCondition&) {
+    return Cp437ToUtf8(name);
+  }
+}
+
 bool FileTable::IsOpen(FileNumber number) const {
   return InRange(number) && entries_[Slot(number)] != nullptr;
 }
@@ -272,6 +467,30 @@ FileTable::Entry& FileTable::EntryFor(FileNumber number) {
 const FileTable::Entry& FileTable::EntryFor(FileNumber number) const {
   if (!IsOpen(number)) Raise(ErrorNumber::BadFileNameOrNumber);
   return *entries_[Slot(number)];
+}
+
+void FileTable::RefuseOutputOverReadFile(DosHandle output) {
+  const auto identityOf = [&](DosHandle handle) {
+    return CallFileSystem(FileOperation::OpenOutput, fileSystem_, handle,
+                          [&] { return fileSystem_.FactsOf(handle).Identity; });
+  };
+  const DosFileIdentity written = identityOf(output);
+  const std::string outputPath = fileSystem_.HostPathOfOpenFile(output);
+  for (const auto& entry : entries_) {
+    if (!entry || !std::holds_alternative<InputFile>(entry->File)) continue;
+    const DosHandle input = HandleOf(*entry);
+    if (identityOf(input) == written) {
+      RefuseOutput(outputPath, "the file is " + fileSystem_.HostPathOfOpenFile(input) +
+                                   " under another name, which is being read");
+    }
+  }
+  if (!protectedName_) return;
+  const std::optional<DosFileFacts> guarded = FactsOfFullName(
+      fileSystem_, *protectedName_, FileOperation::OpenOutput, MissingDirectory::MeansNoFile);
+  if (guarded && guarded->Identity == written) {
+    RefuseOutput(outputPath, "the file is the caller log " +
+                                 fileSystem_.HostPathOf(*protectedName_) + " under another name");
+  }
 }
 
 bool FileTable::IsOpenUnder(std::string_view canonicalName) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ class OutputFile;
 struct InputMark {
   std::uint64_t Offset = 0;
   bool MoreData = true;
+  std::uint64_t LinesTaken = 0;
 };
 
 // The open-file table: sequential text files reached through numbers 1 to 255. Every failure is
@@ -59,6 +61,9 @@ class FileTable : public OutputChannels {
   // writes it, as many as the output buffer takes without writing a block; how many. Touching no
   // disk, it cannot fail.
   std::size_t CopyBufferedLines(FileNumber from, FileNumber to);
+  // Whether an input file just opened ends its lines in LF alone: its first block holds LFs and
+  // no CR (up to a Ctrl-Z). Reads that block when it is not buffered yet, for the reads to come.
+  bool EndsLinesInLineFeedsAlone(FileNumber number);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);
   // Deletes every normal file that matches the name (wildcards allowed in its last component).
@@ -68,6 +73,29 @@ class FileTable : public OutputChannels {
   void CommitFile(FileNumber number);
   // Renames a closed file; the name check applies to both names.
   void RenameFile(std::string_view from, std::string_view to);
+  // Brings the entries of the directory that holds a file to stable storage: a rename or a
+  // deletion there is safe from a power failure only once its directory is committed.
+  void CommitDirectoryOf(std::string_view name);
+
+  // Opens for output a file that is to replace another whole once it is complete: beside the
+  // other, under its name with the extension $$$, which is returned for the rename over it. The
+  // other is refused as opening it for output would be (a read-only file or a directory is 75, a
+  // missing directory 76). A file that is a symbolic link or has further names is opened itself
+  // instead, so that it stays the file its names reach; then nothing is returned.
+  std::optional<std::string> OpenReplacement(std::string_view name, FileNumber number);
+
+  // No file may be opened for output that is this one under any name: the caller log, which a
+  // link could otherwise let a bulletin or the archive cut. Nothing for a name the check refuses.
+  void ProtectFromOutput(std::string_view name);
+
+  // What the file system keeps about an open file, and about the file a name reaches (nothing
+  // when there is none).
+  DosFileFacts FactsOfOpenFile(FileNumber number);
+  std::optional<DosFileFacts> FactsOfFile(std::string_view name);
+  // Whether the reads of an input file have met its end and taking each line and printing it back
+  // with CR LF, then appending what follows a Ctrl-Z unchanged, gives exactly the file's bytes:
+  // no line held a NUL or ended at a lone CR or at the end of the file.
+  bool ReadsAreOwnLineCopy(FileNumber number) const;
   // Closes every open file, the first failure thrown after all are released.
   void CloseAll();
   // Releases a file without writing what waits in its buffer (a file being given up).
@@ -88,6 +116,10 @@ class FileTable : public OutputChannels {
   // A write that the disk takes short is error 61: the file is then closed and its number freed.
   void WriteStatement(FileNumber number, std::string_view bytes, std::uint8_t columnAfter) override;
   bool IsOpen(FileNumber number) const;
+  // Where an open file, or a file by its name, lies on the host, for messages to the sysop; a
+  // name the check refuses is given as it stands.
+  std::string HostPathOf(FileNumber number) const;
+  std::string HostPathOfName(std::string_view name) const;
 
  private:
   struct Entry;
@@ -96,8 +128,12 @@ class FileTable : public OutputChannels {
   const Entry& EntryFor(FileNumber number) const;
   // Whether a file of that canonical name is open under any number.
   bool IsOpenUnder(std::string_view canonicalName) const;
+  // Error 75 when a file just opened for output is, under another name, a file open for input or
+  // the protected one.
+  void RefuseOutputOverReadFile(DosHandle output);
 
   DosFileSystem& fileSystem_;
+  std::optional<std::string> protectedName_;
   std::array<std::unique_ptr<Entry>, kHighestFileNumber + 1> entries_;
   // A line is read here and swapped into the caller's string only when the read succeeds.
   std::string lineScratch_;

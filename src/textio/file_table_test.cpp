@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
 #include "platform/fake/fake_file_system.h"
 #include "support/raised_error.h"
+#include "textio/buffered_lines.h"
 
 namespace tolvarek {
 namespace {
@@ -271,6 +273,60 @@ TEST_F(FileTableTest, AShortWriteIsDiskFullAndClosesTheFile) {
     EXPECT_FALSE(table.IsOpen(1)) << c.what;
     EXPECT_EQ(full.OpenHandleCount(), 0) << c.what;
     EXPECT_EQ(full.Contents("C:\\BULL\\NEWS.BBS")->size(), c.kept) << c.what;
+  }
+}
+
+// A failure found in a file's bytes says where; one the disk reported keeps the disk's words.
+TEST_F(FileTableTest, ReadFailuresSayWhereInTheFile) {
+  const std::string longText(40000, 'x');
+  disk.AddFile("C:\\LONG.LOG", "one\r\ntwo\r\n" + longText + "\r\nfour\r\n");
+  disk.AddFile("C:\\FIELDS.DEF", "abc,99999\r\n" + longText);
+  files.OpenFile("LONG.LOG", 1, FileMode::Input);
+  files.OpenFile("FIELDS.DEF", 2, FileMode::Input);
+  std::string line;
+  files.ReadLine(1, line);
+  std::array<std::string_view, 4> buffered;
+  ASSERT_EQ(files.BufferedLinesOf(1).Take(buffered), 1u);  // the long line is no plain one
+  EXPECT_EQ(RaisedDetail([&] { files.ReadLine(1, line); }),
+            "C:\\LONG.LOG: cannot read: line 3, at byte offset 10, is longer than 32,767 "
+            "characters");
+  files.ReadTextField(2);
+  EXPECT_EQ(RaisedDetail([&] { files.ReadIntegerField(2); }),
+            "C:\\FIELDS.DEF: cannot read: the number at byte offset 4 is beyond -32768 to 32767");
+  files.ReadTextField(2);
+  EXPECT_EQ(RaisedDetail([&] { files.ReadTextField(2); }),
+            "C:\\FIELDS.DEF: cannot read: the field at byte offset 11 is longer than 32,767 "
+            "characters");
+
+  disk.AddFile("C:\\EMPTY.DEF", "");
+  files.OpenFile("EMPTY.DEF", 3, FileMode::Input);
+  EXPECT_EQ(RaisedDetail([&] { files.ReadTextField(3); }),
+            "C:\\EMPTY.DEF: cannot read: the file ends before the value being read");
+  files.OpenFile("WORK\\CALLERS.LOG", 4, FileMode::Input);
+  disk.FailOperations(disk.OperationCount() + 1, 1, DosFailure::DriveNotReady);
+  EXPECT_EQ(RaisedDetail([&] { files.ReadLine(4, line); }),
+            "C:\\WORK\\CALLERS.LOG: cannot read: drive not ready");
+}
+
+TEST_F(FileTableTest, LineEndsInLineFeedsAloneAreToldFromTheFirstBlock) {
+  const struct {
+    std::string bytes;
+    bool lineFeedsAlone;
+  } cases[] = {
+      {"one\ntwo\n", true},
+      {"one\r\ntwo\r\n", false},
+      {"one\ntwo\r\n", false},
+      {"one\rtwo\r", false},
+      {"", false},
+      {"no line end", false},
+      {"one\ntwo\x1a\r\n", true},                        // nothing after a Ctrl-Z is read
+      {std::string(kFileBlockSize, 'x') + "\n", false},  // beyond the first block
+  };
+  for (const auto& c : cases) {
+    disk.AddFile("C:\\TEST.LOG", c.bytes);
+    files.OpenFile("TEST.LOG", 1, FileMode::Input);
+    EXPECT_EQ(files.EndsLinesInLineFeedsAlone(1), c.lineFeedsAlone) << c.bytes.substr(0, 20);
+    files.CloseFile(1);
   }
 }
 

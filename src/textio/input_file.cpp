@@ -18,7 +18,7 @@ bool InputFile::ReadBlock() {
   // empty.
   bufferOffset_ = position_;
   bufferLength_ = 0;
-  bufferLength_ = CallFileSystem(FileOperation::Read, [&] {
+  bufferLength_ = CallFileSystem(FileOperation::Read, fileSystem_, handle_, [&] {
     return fileSystem_.ReadAt(handle_, position_, std::span<char>(buffer_.get(), kFileBlockSize));
   });
   if (bufferLength_ == 0) moreData_ = false;
@@ -26,7 +26,7 @@ bool InputFile::ReadBlock() {
 }
 
 std::size_t InputFile::ReadRemainder(std::span<char> into) {
-  return CallFileSystem(FileOperation::Read, [&] {
+  return CallFileSystem(FileOperation::Read, fileSystem_, handle_, [&] {
     return fileSystem_.ReadAt(handle_, position_ + remainderTaken_, into);
   });
 }

@@ -37,10 +37,21 @@ class InputFile {
   // Takes the next byte if it is c.
   bool TakeIf(char c);
 
-  InputMark Mark() const { return {position_, moreData_}; }
+  // Whether the reads have met the end (the physical end or a Ctrl-Z).
+  bool AtEnd() const { return !moreData_; }
+  // Whether each read so far took a line and its CR LF exactly as a print of the line gives them
+  // back; a read that dropped or changed a byte (or read fields) says so.
+  bool OwnLineCopy() const { return ownLineCopy_; }
+  void LoseOwnLineCopy() { ownLineCopy_ = false; }
+  // How many lines the reads have taken so far: the number of the line being read, less one.
+  std::uint64_t LinesTaken() const { return linesTaken_; }
+  void TakeLines(std::uint64_t count) { linesTaken_ += count; }
+
+  InputMark Mark() const { return {position_, moreData_, linesTaken_}; }
   void Restore(const InputMark& mark) {
     position_ = mark.Offset;
     moreData_ = mark.MoreData;
+    linesTaken_ = mark.LinesTaken;
   }
 
   // The next piece of what lies after the end of the reads (a Ctrl-Z, once they stopped at one,
@@ -67,7 +78,9 @@ class InputFile {
   std::size_t bufferLength_ = 0;
   std::uint64_t position_ = 0;
   bool moreData_ = true;
+  bool ownLineCopy_ = true;
   std::uint64_t remainderTaken_ = 0;
+  std::uint64_t linesTaken_ = 0;
 };
 
 // Characters read from a file join a text of at most kMaxTextLength characters; error 5 when the

@@ -13,9 +13,10 @@ namespace tolvarek {
 namespace {
 
 // Every line but the plain one: LFs and CRs after them, NULs, a line that runs on into the next
-// block or to the end of the file.
-void ReadLineByteRules(InputFile& file, std::string& line) {
+// block or to the end of the file. Whether the file held exactly the line and a CR LF.
+bool ReadLineByteRules(InputFile& file, std::string& line) {
   bool afterLineFeed = false;
+  bool nothingDropped = true;
   for (;;) {
     const std::string_view bytes = file.Buffered();
     const std::size_t ordinary = FindSpecialByte(bytes);
@@ -26,13 +27,10 @@ void ReadLineByteRules(InputFile& file, std::string& line) {
     }
     switch (file.Peek()) {
       case kEndOfFile:
-        return;
+        return false;
       case '\r':
         file.Advance();
-        if (!afterLineFeed) {
-          file.TakeIf('\n');
-          return;
-        }
+        if (!afterLineFeed) return file.TakeIf('\n') && nothingDropped;
         AppendReadText(line, '\r');
         afterLineFeed = false;
         break;
@@ -43,6 +41,7 @@ void ReadLineByteRules(InputFile& file, std::string& line) {
         break;
       case '\0':
         file.Advance();
+        nothingDropped = false;
         break;
       default:
         break;  // the line runs on into the next block
@@ -52,14 +51,16 @@ void ReadLineByteRules(InputFile& file, std::string& line) {
 
 }  // namespace
 
-void ReadInputLine(InputFile& file, std::string& line) {
+bool ReadInputLine(InputFile& file, std::string& line) {
   line.clear();
   if (file.Peek() == kEndOfFile) Raise(ErrorNumber::InputPastEndOfFile);
   if (const std::optional<std::string_view> plain = BufferedLines(file).TakeLine()) {
     line.assign(*plain);
-    return;
+    return true;
   }
-  ReadLineByteRules(file, line);
+  const bool exact = ReadLineByteRules(file, line);
+  file.TakeLines(1);
+  return exact;
 }
 
 }  // namespace tolvarek

@@ -1,6 +1,7 @@
 #include "textio/output_file.h"
 
 #include <span>
+#include <string>
 
 #include "textio/error_number.h"
 #include "textio/file_error.h"
@@ -26,17 +27,22 @@ std::size_t OutputFile::Room() const {
 // again; bytes that reached the disk leave the buffer at once, so none is written twice.
 void OutputFile::Flush() {
   if (discardOldContents_) {
-    CallFileSystem(FileOperation::Write, [&] { fileSystem_.Truncate(handle_); });
+    CallFileSystem(FileOperation::Write, fileSystem_, handle_,
+                   [&] { fileSystem_.Truncate(handle_); });
     discardOldContents_ = false;
   }
   if (pending_.empty()) return;
-  const std::size_t written = CallFileSystem(FileOperation::Write, [&] {
+  const std::size_t written = CallFileSystem(FileOperation::Write, fileSystem_, handle_, [&] {
     return fileSystem_.WriteAt(handle_, diskOffset_, std::span<const char>(pending_));
   });
   diskOffset_ += written;
   const bool complete = written == pending_.size();
   pending_.erase(0, written);
-  if (!complete) Raise(ErrorNumber::DiskFull);
+  if (!complete) {
+    Raise(ErrorNumber::DiskFull, HostDetail{fileSystem_.HostPathOfOpenFile(handle_),
+                                            std::string(OperationWords(FileOperation::Write)),
+                                            fileSystem_.ShortWriteCause(handle_)});
+  }
 }
 
 }  // namespace tolvarek

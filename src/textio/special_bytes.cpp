@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "platform/cpu_features.h"
 #include "platform/neon_bits.h"
@@ -47,6 +48,54 @@ constexpr std::uint64_t GatheredHighBits(std::uint64_t highBits) {
   return ((highBits >> 7) * 0x0102040810204080u) >> 56;
 }
 
+// The sweep of CountCrLfLines and SweepCrLfLines with the maps that map makes, written once and
+// inlined into the functions of each vector width. take is given the place of each piece and its
+// line ends, and says whether the sweep goes on.
+template <typename Map, typename Take>
+[[gnu::always_inline]] inline LineEnds SweepWith(std::string_view bytes, std::size_t longestLine,
+                                                 Map map, Take take) {
+  LineEnds swept;
+  std::uint64_t crBefore = 0;
+  for (std::size_t at = 0; at + kMapBytes <= bytes.size(); at += kMapBytes) {
+    const SpecialByteMap piece = map(bytes.data() + at);
+    if (piece.LowBytes != (piece.CarriageReturns | piece.LineFeeds) ||
+        piece.LineFeeds != ((piece.CarriageReturns << 1) | crBefore)) {
+      break;
+    }
+    if (piece.LineFeeds != 0) {
+      // Only the first line that ends in a piece can be longer than a piece.
+      const auto firstEnd = at + static_cast<std::size_t>(std::countr_zero(piece.LineFeeds));
+      if (firstEnd - 1 - swept.End > longestLine || !take(at, piece.LineFeeds, swept)) break;
+    }
+    crBefore = piece.CarriageReturns >> (kMapBytes - 1);
+  }
+  return swept;
+}
+
+// Each the take of one of the two sweeps.
+[[gnu::always_inline]] inline bool CountLines(std::size_t at, std::uint64_t lineFeeds,
+                                              LineEnds& swept) {
+  swept.Count += static_cast<std::size_t>(std::popcount(lineFeeds));
+  swept.End = at + kMapBytes - static_cast<std::size_t>(std::countl_zero(lineFeeds));
+  return true;
+}
+
+struct TakeLines {
+  std::string_view Bytes;
+  std::span<std::string_view> Lines;
+
+  [[gnu::always_inline]] bool operator()(std::size_t at, std::uint64_t lineFeeds,
+                                         LineEnds& swept) const {
+    for (; lineFeeds != 0; lineFeeds &= lineFeeds - 1) {
+      if (swept.Count == Lines.size()) return false;
+      const std::size_t lineFeed = at + static_cast<std::size_t>(std::countr_zero(lineFeeds));
+      Lines[swept.Count++] = Bytes.substr(swept.End, lineFeed - 1 - swept.End);
+      swept.End = lineFeed + 1;
+    }
+    return swept.Count < Lines.size();
+  }
+};
+
 }  // namespace
 
 std::size_t FindSpecialBytePortable(std::string_view bytes) {
@@ -70,6 +119,15 @@ SpecialByteMap MapSpecialBytesPortable(const char* bytes) {
   return map;
 }
 
+LineEnds CountCrLfLinesPortable(std::string_view bytes, std::size_t longestLine) {
+  return SweepWith(bytes, longestLine, MapSpecialBytesPortable, CountLines);
+}
+
+LineEnds SweepCrLfLinesPortable(std::string_view bytes, std::size_t longestLine,
+                                std::span<std::string_view> lines) {
+  return SweepWith(bytes, longestLine, MapSpecialBytesPortable, TakeLines{bytes, lines});
+}
+
 #if defined(TOLVAREK_X86_VECTORS)
 
 namespace {
@@ -89,7 +147,7 @@ unsigned LowByteMask(__m128i block) {
   return Mask(_mm_cmpeq_epi8(_mm_min_epu8(block, highestSpecial), block));
 }
 
-SpecialByteMap MapSpecialBytesSse2(const char* bytes) {
+[[gnu::always_inline]] inline SpecialByteMap MapSpecialBytesSse2(const char* bytes) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   SpecialByteMap map;
@@ -102,10 +160,12 @@ SpecialByteMap MapSpecialBytesSse2(const char* bytes) {
   return map;
 }
 
+const auto kMapPieceSse2 = [](const char* piece) { return MapSpecialBytesSse2(piece); };
+
 TOLVAREK_BEGIN_VECTOR_TARGET("avx2")
 
 // Two 32-byte halves instead of four 16-byte quarters: half the comparisons and masks.
-SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
+[[gnu::always_inline]] inline SpecialByteMap MapPieceAvx2(const char* bytes) {
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i highestSpecial = _mm256_set1_epi8(kCtrlZ);
@@ -121,6 +181,21 @@ SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
   const SpecialByteMap high = maps(bytes + sizeof(__m256i));
   return {low.CarriageReturns | high.CarriageReturns << 32, low.LineFeeds | high.LineFeeds << 32,
           low.LowBytes | high.LowBytes << 32};
+}
+
+SpecialByteMap MapSpecialBytesAvx2(const char* bytes) {
+  return MapPieceAvx2(bytes);
+}
+
+const auto kMapPieceAvx2 = [](const char* piece) { return MapPieceAvx2(piece); };
+
+LineEnds CountCrLfLinesAvx2(std::string_view bytes, std::size_t longestLine) {
+  return SweepWith(bytes, longestLine, kMapPieceAvx2, CountLines);
+}
+
+LineEnds SweepCrLfLinesAvx2(std::string_view bytes, std::size_t longestLine,
+                            std::span<std::string_view> lines) {
+  return SweepWith(bytes, longestLine, kMapPieceAvx2, TakeLines{bytes, lines});
 }
 
 TOLVAREK_END_VECTOR_TARGET()
@@ -151,7 +226,7 @@ uint8x16_t LowBytes(uint8x16_t block) {
   return vcleq_u8(block, vdupq_n_u8(kCtrlZ));
 }
 
-SpecialByteMap MapSpecialBytesNeon(const char* bytes) {
+[[gnu::always_inline]] inline SpecialByteMap MapSpecialBytesNeon(const char* bytes) {
   const uint8x16_t cr = vdupq_n_u8('\r');
   const uint8x16_t lf = vdupq_n_u8('\n');
   const uint8x16_t a = Load(bytes), b = Load(bytes + 16), c = Load(bytes + 32), d = Load(bytes + 48);
@@ -159,6 +234,8 @@ SpecialByteMap MapSpecialBytesNeon(const char* bytes) {
           LaneBits(vceqq_u8(a, lf), vceqq_u8(b, lf), vceqq_u8(c, lf), vceqq_u8(d, lf)),
           LaneBits(LowBytes(a), LowBytes(b), LowBytes(c), LowBytes(d))};
 }
+
+const auto kMapPieceNeon = [](const char* piece) { return MapSpecialBytesNeon(piece); };
 
 }  // namespace
 
@@ -199,6 +276,29 @@ const CpuFeatures kHostCpu = HostCpuFeatures();
 
 SpecialByteMap MapSpecialBytes(const char* bytes) {
   return MapSpecialBytes(bytes, kHostCpu);
+}
+
+LineEnds CountCrLfLines(std::string_view bytes, std::size_t longestLine) {
+#if defined(TOLVAREK_X86_VECTORS)
+  if (kHostCpu.Avx2) return CountCrLfLinesAvx2(bytes, longestLine);
+  return SweepWith(bytes, longestLine, kMapPieceSse2, CountLines);
+#elif defined(TOLVAREK_ARM_VECTORS)
+  return SweepWith(bytes, longestLine, kMapPieceNeon, CountLines);
+#else
+  return CountCrLfLinesPortable(bytes, longestLine);
+#endif
+}
+
+LineEnds SweepCrLfLines(std::string_view bytes, std::size_t longestLine,
+                        std::span<std::string_view> lines) {
+#if defined(TOLVAREK_X86_VECTORS)
+  if (kHostCpu.Avx2) return SweepCrLfLinesAvx2(bytes, longestLine, lines);
+  return SweepWith(bytes, longestLine, kMapPieceSse2, TakeLines{bytes, lines});
+#elif defined(TOLVAREK_ARM_VECTORS)
+  return SweepWith(bytes, longestLine, kMapPieceNeon, TakeLines{bytes, lines});
+#else
+  return SweepCrLfLinesPortable(bytes, longestLine, lines);
+#endif
 }
 
 }  // namespace tolvarek

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace tolvarek {
@@ -41,5 +42,25 @@ SpecialByteMap MapSpecialBytes(const char* bytes);
 SpecialByteMap MapSpecialBytes(const char* bytes, const CpuFeatures& cpu);
 // The same with 8 bytes at a time in ordinary integers (without vector code).
 SpecialByteMap MapSpecialBytesPortable(const char* bytes);
+
+// A sweep over the lines that end with a CR LF in the whole pieces of kMapBytes from the start of
+// bytes that hold no special byte but CR LF pairs (a CR at the end of a piece pairs with an LF at
+// the start of the next): it stops before a piece that holds anything else and before a line
+// longer than longestLine (at least kMapBytes). Most of a log is such pieces, and a sweep looks at
+// each once, with no call for a piece: how many lines it took, and where the last of them ends,
+// after its LF.
+struct LineEnds {
+  std::size_t Count = 0;
+  std::size_t End = 0;
+  bool operator==(const LineEnds&) const = default;
+};
+LineEnds CountCrLfLines(std::string_view bytes, std::size_t longestLine);
+// The same, at most lines.size() of them, each put into lines without its CR LF.
+LineEnds SweepCrLfLines(std::string_view bytes, std::size_t longestLine,
+                        std::span<std::string_view> lines);
+// Both with the maps made without vector code.
+LineEnds CountCrLfLinesPortable(std::string_view bytes, std::size_t longestLine);
+LineEnds SweepCrLfLinesPortable(std::string_view bytes, std::size_t longestLine,
+                                std::span<std::string_view> lines);
 
 }  // namespace tolvarek

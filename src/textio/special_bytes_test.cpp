@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/cpu_features.h"
 #include "support/cpu_level_name.h"
@@ -81,6 +82,51 @@ TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
   EXPECT_EQ(MapByTheRule(piece.data()),
             (SpecialByteMap{std::uint64_t{1} << 6, 0,
                             (std::uint64_t{3} << 5) | (std::uint64_t{1} << 63)}));
+}
+
+std::string Repeated(std::string_view line, std::size_t times) {
+  std::string bytes;
+  for (std::size_t i = 0; i < times; ++i) bytes += line;
+  return bytes;
+}
+
+// Only whole pieces are swept, and only while they hold nothing but CR LF pairs and lines no
+// longer than the longest; the vector sweeps agree with the portable ones.
+TEST(SweepCrLfLines, TakesTheLinesOfWholePiecesOfLineEnds) {
+  const std::string plain = Repeated("abc\r\n", 40);  // 200 bytes: three whole pieces
+  std::string tabbed = plain;
+  tabbed[70] = '\t';
+  const std::string acrossPieces = std::string(63, 'x') + "\r\n" + std::string(60, 'y') + "\r\n";
+  struct Case {
+    std::string what, bytes;
+    std::size_t longest, most;
+    LineEnds expected;
+  };
+  const Case cases[] = {
+      {"plain lines", plain, 100, 100, {38, 190}},
+      {"a CR LF across two pieces", acrossPieces + "zz", 100, 100, {2, 127}},
+      {"a tab in the second piece", tabbed, 100, 100, {12, 60}},
+      {"a line beyond the longest",
+       "ab\r\n" + std::string(150, 'c') + "\r\n" + plain,
+       100,
+       100,
+       {1, 4}},
+      {"at most three lines", plain, 100, 3, {3, 15}},
+      {"no whole piece", "abc\r\n", 100, 100, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string_view> lines(c.most), portableLines(c.most);
+    const LineEnds swept = SweepCrLfLines(c.bytes, c.longest, lines);
+    EXPECT_EQ(swept, c.expected) << c.what;
+    EXPECT_EQ(SweepCrLfLinesPortable(c.bytes, c.longest, portableLines), c.expected) << c.what;
+    EXPECT_EQ(lines, portableLines) << c.what;
+    if (swept.Count > 0) {
+      EXPECT_EQ(lines[0], c.bytes.substr(0, c.bytes.find('\r'))) << c.what;
+    }
+    if (c.most < 100) continue;
+    EXPECT_EQ(CountCrLfLines(c.bytes, c.longest), c.expected) << c.what;
+    EXPECT_EQ(CountCrLfLinesPortable(c.bytes, c.longest), c.expected) << c.what;
+  }
 }
 
 }  // namespace

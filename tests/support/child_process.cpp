@@ -68,8 +68,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   return result;
 }
 
-std::vector<std::string> ProgramCommand(std::vector<std::string> before) {
+std::vector<std::string> ProgramCommand(std::vector<std::string> before,
+                                        const std::vector<std::string>& arguments) {
   for (const char* word : {TOLVAREK_PROGRAM_COMMAND}) before.emplace_back(word);
+  before.insert(before.end(), arguments.begin(), arguments.end());
   return before;
 }
 

@@ -23,9 +23,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
 inline const std::vector<std::string> kUnderToolEnvironment = {
     "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
 
-// The command that starts the program under test after the words of `before`: its path, behind
-// the emulator's command when it is built for another processor.
-std::vector<std::string> ProgramCommand(std::vector<std::string> before = {});
+// The command that starts the program under test with `arguments`, after the words of `before`:
+// its path, behind the emulator's command when it is built for another processor.
+std::vector<std::string> ProgramCommand(std::vector<std::string> before = {},
+                                        const std::vector<std::string>& arguments = {});
 
 // Words as one line for sh, each quoted.
 std::string ShellLine(const std::vector<std::string>& words);

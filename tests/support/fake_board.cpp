@@ -15,7 +15,8 @@ FakeBoard::FakeBoard(std::string_view log, int logHandling) {
 int FakeBoard::Run(bool streamConsole, std::string_view keys, bool keyboardRedirected) {
   Console = std::make_unique<RecordingDisplay>(streamConsole);
   Keys = std::make_unique<ScriptedKeyboard>(keys, keyboardRedirected);
-  return RunReport(Platform{Disk, *Console, *Keys, Clock});
+  Messages.Lines.clear();
+  return RunReport(Platform{Disk, *Console, *Keys, Clock, Messages});
 }
 
 std::string FakeBoard::File(std::string_view fullName) const {

@@ -8,6 +8,7 @@
 #include "platform/fake/fixed_calendar.h"
 #include "platform/platform.h"
 #include "support/recording_display.h"
+#include "support/recording_messages.h"
 #include "support/scripted_keyboard.h"
 
 namespace tolvarek {
@@ -33,6 +34,7 @@ struct FakeBoard {
   FixedCalendar Clock{CalendarDate{1992, 3, 8}};
   std::unique_ptr<RecordingDisplay> Console;
   std::unique_ptr<ScriptedKeyboard> Keys;
+  RecordingMessages Messages;
 };
 
 }  // namespace tolvarek

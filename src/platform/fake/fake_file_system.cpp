@@ -11,6 +11,7 @@ namespace tolvarek {
 namespace {
 
 constexpr std::string_view kRoot = "C:\\";
+constexpr std::uint64_t kVolume = 1;
 
 std::string_view LastComponentOf(std::string_view canonicalName) {
   return canonicalName.substr(canonicalName.rfind('\\') + 1);
@@ -30,19 +31,43 @@ void FakeFileSystem::AddDirectory(std::string_view fullName) {
 void FakeFileSystem::AddFile(std::string_view fullName, std::string_view bytes, bool readOnly) {
   const std::string name = CanonicalDosName(fullName);
   AddDirectory(CanonicalParent(name));
-  files_[name] = std::make_shared<File>(File{std::string(bytes), readOnly});
+  if (const auto existing = files_.find(name); existing != files_.end()) {
+    File& file = *existing->second.Node;
+    file.Bytes = bytes;
+    file.ReadOnly = readOnly;
+    file.LastWritten = ++clock_;
+    crashStates_.SetDurableBytes(file.Id, bytes);
+    return;
+  }
+  const std::shared_ptr<File> file = NewFile(bytes, readOnly);
+  files_[name] = Entry{file, false};
+  crashStates_.SetDurableBytes(file->Id, bytes);
+  crashStates_.SetDurableName(name, file->Id);
+}
+
+void FakeFileSystem::AddHardLink(std::string_view fullName, std::string_view existingFullName) {
+  const auto existing = files_.find(CanonicalDosName(existingFullName));
+  if (existing == files_.end()) throw std::invalid_argument("no such file to link");
+  const std::string name = CanonicalDosName(fullName);
+  files_[name] = Entry{existing->second.Node, false};
+  crashStates_.SetDurableName(name, existing->second.Node->Id);
+}
+
+void FakeFileSystem::AddSymbolicLink(std::string_view fullName, std::string_view existingFullName) {
+  AddHardLink(fullName, existingFullName);
+  files_[CanonicalDosName(fullName)].Symbolic = true;
 }
 
 void FakeFileSystem::SetReadOnly(std::string_view fullName, bool readOnly) {
   const auto it = files_.find(CanonicalDosName(fullName));
   if (it == files_.end()) throw std::invalid_argument("no such file to mark read-only");
-  it->second->ReadOnly = readOnly;
+  it->second.Node->ReadOnly = readOnly;
 }
 
 std::optional<std::string> FakeFileSystem::Contents(std::string_view fullName) const {
   const auto it = files_.find(CanonicalDosName(fullName));
   if (it == files_.end()) return std::nullopt;
-  return it->second->Bytes;
+  return it->second.Node->Bytes;
 }
 
 bool FakeFileSystem::Exists(std::string_view fullName) const {
@@ -51,7 +76,7 @@ bool FakeFileSystem::Exists(std::string_view fullName) const {
 
 std::vector<std::string> FakeFileSystem::FileNames() const {
   std::vector<std::string> names;
-  for (const auto& [name, file] : files_) names.push_back(name);
+  for (const auto& [name, entry] : files_) names.push_back(name);
   return names;
 }
 
@@ -84,12 +109,13 @@ DosHandle FakeFileSystem::Create(const std::string& fullName) {
   BeginOperation("Create", name);
   RequireParentDirectory(name);
   if (directories_.contains(name)) Refuse(DosFailure::AccessDenied);
-  std::shared_ptr<File>& file = files_[name];
-  if (!file) {
-    file = std::make_shared<File>();
-  } else if (file->ReadOnly) {
-    Refuse(DosFailure::AccessDenied);
+  if (const auto existing = files_.find(name); existing != files_.end()) {
+    if (existing->second.Node->ReadOnly) Refuse(DosFailure::AccessDenied);
+    return NewHandle(name, existing->second.Node, DosAccess::Write);
   }
+  const std::shared_ptr<File> file = NewFile("", false);
+  files_[name] = Entry{file, false};
+  crashStates_.AddName(name, file->Id);
   return NewHandle(name, file, DosAccess::Write);
 }
 
@@ -124,6 +150,8 @@ std::size_t FakeFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
     file.Bytes.resize(end);
   }
   std::memcpy(file.Bytes.data() + at, bytes.data(), count);
+  file.LastWritten = ++clock_;
+  crashStates_.Write(file.Id, offset, std::string_view(bytes.data(), count));
   return count;
 }
 
@@ -131,12 +159,24 @@ void FakeFileSystem::Truncate(DosHandle handle) {
   OpenFile& open = HandleFor(handle);
   BeginOperation("Truncate", open.Name);
   if (open.Access != DosAccess::Write) Refuse(DosFailure::AccessDenied);
-  ReleaseSpace(open.Node->Bytes.size());
-  open.Node->Bytes.clear();
+  File& file = *open.Node;
+  if (freeSpace_) *freeSpace_ += file.Bytes.size();
+  file.Bytes.clear();
+  file.LastWritten = ++clock_;
+  crashStates_.Cut(file.Id);
 }
 
 void FakeFileSystem::Commit(DosHandle handle) {
-  BeginOperation("Commit", HandleFor(handle).Name);
+  const OpenFile& open = HandleFor(handle);
+  BeginOperation("Commit", open.Name);
+  crashStates_.CommitFile(open.Node->Id);
+  crashStates_.CommitDirectory(std::string(CanonicalParent(open.Name)));
+}
+
+DosFileFacts FakeFileSystem::FactsOf(DosHandle handle) {
+  const OpenFile& open = HandleFor(handle);
+  BeginOperation("FactsOf(Handle)", open.Name);
+  return FactsOfFile(*open.Node);
 }
 
 void FakeFileSystem::Close(DosHandle handle) {
@@ -150,16 +190,25 @@ std::vector<std::string> FakeFileSystem::ListNormalFiles(const std::string& dire
   BeginOperation("ListNormalFiles", directory);
   if (!directories_.contains(directory)) Refuse(DosFailure::PathNotFound);
   std::vector<std::string> names;
-  for (const auto& [name, file] : files_) {
+  for (const auto& [name, entry] : files_) {
     if (CanonicalParent(name) == directory) names.emplace_back(LastComponentOf(name));
   }
   return names;
 }
 
-bool FakeFileSystem::IsReadOnly(const std::string& fullName) {
+DosFileFacts FakeFileSystem::FactsOf(const std::string& fullName) {
   const std::string name = CanonicalDosName(fullName);
-  BeginOperation("IsReadOnly", name);
-  return ExistingFile(name)->ReadOnly;
+  BeginOperation("FactsOf", name);
+  RequireParentDirectory(name);
+  if (directories_.contains(name)) {
+    DosFileFacts directory;
+    directory.NormalFile = false;
+    return directory;
+  }
+  const Entry& entry = ExistingEntry(name);
+  DosFileFacts facts = FactsOfFile(*entry.Node);
+  facts.ThroughLink = entry.Symbolic;
+  return facts;
 }
 
 void FakeFileSystem::Remove(const std::string& fullName) {
@@ -167,27 +216,47 @@ void FakeFileSystem::Remove(const std::string& fullName) {
   BeginOperation("Remove", name);
   const std::shared_ptr<File> file = ExistingFile(name);
   if (file->ReadOnly) Refuse(DosFailure::AccessDenied);
-  ReleaseSpace(file->Bytes.size());
   files_.erase(name);
+  crashStates_.RemoveName(name);
+  ReleaseIfUnnamed(*file);
 }
 
+// Two names of one file are one directory entry for a rename, which then changes nothing (as a
+// POSIX rename does); a symbolic link is an entry of its own, and is what moves or is replaced.
 void FakeFileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
   const std::string from = CanonicalDosName(fromFullName);
   const std::string to = CanonicalDosName(toFullName);
   BeginOperation("Rename", from + " to " + to);
-  std::shared_ptr<File> file = ExistingFile(from);
+  const Entry moved = ExistingEntry(from);
   RequireParentDirectory(to);
   if (directories_.contains(to)) Refuse(DosFailure::AccessDenied);
   if (from == to) return;
-  if (const auto replaced = files_.find(to); replaced != files_.end()) {
-    if (replaced->second->ReadOnly) Refuse(DosFailure::AccessDenied);
-    ReleaseSpace(replaced->second->Bytes.size());
+  std::shared_ptr<File> replaced;
+  if (const auto target = files_.find(to); target != files_.end()) {
+    if (target->second.Node->ReadOnly) Refuse(DosFailure::AccessDenied);
+    if (target->second.Node == moved.Node && !target->second.Symbolic && !moved.Symbolic) return;
+    replaced = target->second.Node;
   }
   files_.erase(from);
-  files_[to] = std::move(file);
+  files_[to] = moved;
+  crashStates_.RenameName(from, to, moved.Node->Id);
+  if (replaced) ReleaseIfUnnamed(*replaced);
+}
+
+void FakeFileSystem::CommitDirectory(const std::string& directoryFullName) {
+  const std::string directory = CanonicalDosName(directoryFullName);
+  BeginOperation("CommitDirectory", directory);
+  if (!directories_.contains(directory)) Refuse(DosFailure::PathNotFound);
+  crashStates_.CommitDirectory(directory);
+}
+
+std::string FakeFileSystem::HostPathOfOpenFile(DosHandle handle) const {
+  const auto it = handles_.find(handle);
+  return it == handles_.end() ? std::string(kRoot) : it->second.Name;
 }
 
 std::uint64_t FakeFileSystem::BeginOperation(std::string_view operation, std::string_view subject) {
+  if (observer_) observer_();
   const std::uint64_t number = ++operationCount_;
   log_.push_back(std::to_string(number) + " " + std::string(operation) + " " +
                  std::string(subject));
@@ -210,7 +279,7 @@ FakeFileSystem::OpenFile& FakeFileSystem::HandleFor(DosHandle handle) {
   return it->second;
 }
 
-std::shared_ptr<FakeFileSystem::File> FakeFileSystem::ExistingFile(const std::string& name) {
+const FakeFileSystem::Entry& FakeFileSystem::ExistingEntry(const std::string& name) {
   RequireParentDirectory(name);
   if (directories_.contains(name)) Refuse(DosFailure::AccessDenied);
   const auto it = files_.find(name);
@@ -224,11 +293,29 @@ void FakeFileSystem::RequireParentDirectory(const std::string& name) {
   }
 }
 
+std::shared_ptr<FakeFileSystem::File> FakeFileSystem::NewFile(std::string_view bytes,
+                                                              bool readOnly) {
+  return std::make_shared<File>(File{std::string(bytes), readOnly, nextFileId_++, ++clock_});
+}
+
 DosHandle FakeFileSystem::NewHandle(const std::string& name, std::shared_ptr<File> node,
                                     DosAccess access) {
   const DosHandle handle = nextHandle_++;
   handles_.emplace(handle, OpenFile{name, std::move(node), access});
   return handle;
+}
+
+DosFileFacts FakeFileSystem::FactsOfFile(const File& file) const {
+  DosFileFacts facts;
+  facts.Identity = {kVolume, file.Id};
+  facts.Size = file.Bytes.size();
+  facts.LastWritten = file.LastWritten;
+  facts.Links = static_cast<std::uint32_t>(
+      std::count_if(files_.begin(), files_.end(), [&](const auto& named) {
+        return named.second.Node.get() == &file && !named.second.Symbolic;
+      }));
+  facts.ReadOnly = file.ReadOnly;
+  return facts;
 }
 
 std::size_t FakeFileSystem::FittingBytes(const File& file, std::uint64_t offset,
@@ -240,8 +327,11 @@ std::size_t FakeFileSystem::FittingBytes(const File& file, std::uint64_t offset,
   return static_cast<std::size_t>(std::min<std::uint64_t>(count, limit - offset));
 }
 
-void FakeFileSystem::ReleaseSpace(std::uint64_t bytes) {
-  if (freeSpace_) *freeSpace_ += bytes;
+void FakeFileSystem::ReleaseIfUnnamed(const File& file) {
+  const bool named = std::any_of(files_.begin(), files_.end(), [&](const auto& entry) {
+    return entry.second.Node.get() == &file;
+  });
+  if (!named && freeSpace_) *freeSpace_ += file.Bytes.size();
 }
 
 }  // namespace tolvarek

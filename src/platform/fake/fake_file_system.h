@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "platform/dos_failure.h"
 #include "platform/dos_file_system.h"
+#include "platform/fake/crash_states.h"
 
 namespace tolvarek {
 
@@ -18,20 +20,29 @@ namespace tolvarek {
 // Names are full DOS names, in any of their spellings (see CanonicalDosName). It refuses what
 // the host refuses: a missing file is "file not found" and a missing directory "path not found";
 // read-only files are refused ("access denied") for writing, removing and as a rename target.
+// A file may have several names, and a name may be a symbolic link to a file, as on the host.
 //
 // Every call of a file operation (everything below but the drive and directory queries, which DOS
 // answers from memory) is one operation, numbered from 1 over the fake's life. Any operation can
 // be made to fail, with no effect on the disk, so that tests can break a drive at every point of
 // a run. A Close that fails still releases its handle, as DosFileSystem promises.
+//
+// Beside what the programs see, the disk keeps what a power failure could leave of it (see
+// CrashStates): a commit of a file brings its bytes and its directory's names to stable storage,
+// a commit of a directory its names.
 class FakeFileSystem : public DosFileSystem {
  public:
   FakeFileSystem();
 
-  // Setting up and inspecting the disk; none of these is an operation.
+  // Setting up and inspecting the disk; none of these is an operation, and what they set up is
+  // on the disk for good.
   // Adds a directory and every directory above it.
   void AddDirectory(std::string_view fullName);
-  // Adds or replaces a file, creating its directories.
+  // Adds a file, creating its directories, or gives one that exists these bytes.
   void AddFile(std::string_view fullName, std::string_view bytes, bool readOnly = false);
+  // A second name of an existing file, or a symbolic link to it.
+  void AddHardLink(std::string_view fullName, std::string_view existingFullName);
+  void AddSymbolicLink(std::string_view fullName, std::string_view existingFullName);
   void SetReadOnly(std::string_view fullName, bool readOnly = true);
   std::optional<std::string> Contents(std::string_view fullName) const;
   // Whether a file (not a directory) of that name exists.
@@ -51,6 +62,15 @@ class FakeFileSystem : public DosFileSystem {
   // One line per operation ("7 ReadAt C:\WORK\CALLERS.LOG @65536"), with its refusal if any.
   const std::vector<std::string>& OperationLog() const { return log_; }
 
+  // Power failures.
+  // Calls observer at the start of every operation, that is with the disk as the operation before
+  // left it.
+  void BeforeEachOperation(std::function<void()> observer) { observer_ = std::move(observer); }
+  // Every state a power failure now could leave the disk in.
+  void ForEachCrashImage(const std::function<void(const CrashStates::Image&)>& visit) const {
+    crashStates_.ForEachImage(visit);
+  }
+
   char CurrentDrive() const override { return 'C'; }
   bool DriveExists(char drive) const override { return drive == 'C'; }
   std::string CurrentDirectory(char drive) const override;
@@ -60,16 +80,29 @@ class FakeFileSystem : public DosFileSystem {
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
   void Truncate(DosHandle handle) override;
   void Commit(DosHandle handle) override;
+  DosFileFacts FactsOf(DosHandle handle) override;
   void Close(DosHandle handle) override;
   std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) override;
-  bool IsReadOnly(const std::string& fullName) override;
+  DosFileFacts FactsOf(const std::string& fullName) override;
   void Remove(const std::string& fullName) override;
   void Rename(const std::string& fromFullName, const std::string& toFullName) override;
+  void CommitDirectory(const std::string& directoryFullName) override;
+  // The disk's host paths are its full DOS names; a write comes back short for want of room.
+  std::string HostPathOf(const std::string& fullName) const override { return fullName; }
+  std::string HostPathOfOpenFile(DosHandle handle) const override;
+  std::string ShortWriteCause(DosHandle) const override { return "disk full"; }
 
  private:
   struct File {
     std::string Bytes;
     bool ReadOnly = false;
+    CrashStates::FileId Id = 0;
+    std::int64_t LastWritten = 0;
+  };
+  // A name of a file: its own directory entry, or a symbolic link to it.
+  struct Entry {
+    std::shared_ptr<File> Node;
+    bool Symbolic = false;
   };
   // An open handle keeps its file alive, also after the file is removed, as on the host.
   struct OpenFile {
@@ -86,23 +119,32 @@ class FakeFileSystem : public DosFileSystem {
   std::uint64_t BeginOperation(std::string_view operation, std::string_view subject);
   [[noreturn]] void Refuse(DosFailure kind);
   OpenFile& HandleFor(DosHandle handle);
-  // The file of a canonical name, refusing a missing directory or file.
-  std::shared_ptr<File> ExistingFile(const std::string& name);
+  // The entry of a canonical name, refusing a missing directory or file.
+  const Entry& ExistingEntry(const std::string& name);
+  std::shared_ptr<File> ExistingFile(const std::string& name) { return ExistingEntry(name).Node; }
   void RequireParentDirectory(const std::string& name);
+  std::shared_ptr<File> NewFile(std::string_view bytes, bool readOnly);
   DosHandle NewHandle(const std::string& name, std::shared_ptr<File> node, DosAccess access);
+  DosFileFacts FactsOfFile(const File& file) const;
   // How many bytes of a write of count bytes at offset the free space lets through.
   std::size_t FittingBytes(const File& file, std::uint64_t offset, std::size_t count) const;
-  void ReleaseSpace(std::uint64_t bytes);
+  // Gives back the space of a file that has lost its last name.
+  void ReleaseIfUnnamed(const File& file);
 
   std::set<std::string> directories_;
-  std::map<std::string, std::shared_ptr<File>> files_;
+  std::map<std::string, Entry> files_;
   std::map<DosHandle, OpenFile> handles_;
   DosHandle nextHandle_ = 5;
+  CrashStates::FileId nextFileId_ = 1;
+  // Counts the changes of bytes, for DosFileFacts::LastWritten.
+  std::int64_t clock_ = 0;
   std::uint64_t operationCount_ = 0;
   std::vector<PlannedFailure> failures_;
   std::set<std::uint64_t> shortWrites_;
   std::optional<std::uint64_t> freeSpace_;
   std::vector<std::string> log_;
+  std::function<void()> observer_;
+  CrashStates crashStates_;
 };
 
 }  // namespace tolvarek

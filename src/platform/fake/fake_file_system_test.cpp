@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -64,6 +65,10 @@ TEST_F(FakeFileSystemTest, RefusesAsTheHostDoesAndChangesNothing) {
        [](FakeFileSystem& d) { d.Rename("C:\\WORK\\CALLERS.LOG", "C:\\NODIR\\X"); },
        DosFailure::PathNotFound},
       {"list a missing directory", [](FakeFileSystem& d) { d.ListNormalFiles("C:\\NODIR\\"); },
+       DosFailure::PathNotFound},
+      {"facts of a missing file", [](FakeFileSystem& d) { d.FactsOf("C:\\WORK\\NONE"); },
+       DosFailure::FileNotFound},
+      {"commit a missing directory", [](FakeFileSystem& d) { d.CommitDirectory("C:\\NODIR\\"); },
        DosFailure::PathNotFound},
       {"a name on another drive",
        [](FakeFileSystem& d) { d.OpenExisting("D:\\X", DosAccess::Read); },
@@ -131,6 +136,59 @@ TEST_F(FakeFileSystemTest, RenameReplacesAWritableFile) {
   EXPECT_EQ(disk.FileNames(),
             (std::vector<std::string>{"C:\\WORK\\CALLBACK.LOG", "C:\\WORK\\LOCKED.TXT"}));
   EXPECT_EQ(disk.Contents("C:\\WORK\\CALLBACK.LOG"), "caller");
+}
+
+TEST_F(FakeFileSystemTest, NamesOfOneFileAndSymbolicLinks) {
+  disk.AddHardLink("C:\\WORK\\SECOND.LOG", "C:\\WORK\\CALLERS.LOG");
+  disk.AddSymbolicLink("C:\\WORK\\LINK.LOG", "C:\\WORK\\CALLERS.LOG");
+  const DosFileFacts log = disk.FactsOf("C:\\WORK\\CALLERS.LOG");
+  const DosFileFacts link = disk.FactsOf("C:\\WORK\\LINK.LOG");
+  EXPECT_EQ(log.Links, 2u);
+  EXPECT_EQ(log.Size, 6u);
+  EXPECT_FALSE(log.ThroughLink);
+  EXPECT_TRUE(link.ThroughLink);
+  EXPECT_EQ(link.Identity, log.Identity);
+  EXPECT_NE(disk.FactsOf("C:\\WORK\\LOCKED.TXT").Identity, log.Identity);
+  EXPECT_FALSE(disk.FactsOf("C:\\EMPTY").NormalFile);
+
+  const DosHandle handle = disk.OpenExisting("C:\\WORK\\SECOND.LOG", DosAccess::Write);
+  EXPECT_EQ(disk.WriteAt(handle, 6, Bytes("s")), 1u);
+  const DosFileFacts written = disk.FactsOf(handle);
+  disk.Close(handle);
+  EXPECT_EQ(written.Identity, log.Identity);
+  EXPECT_NE(written.LastWritten, log.LastWritten);
+  EXPECT_EQ(disk.Contents("C:\\WORK\\LINK.LOG"), "callers");
+
+  // A rename between two names of one file changes nothing; a link is renamed as itself.
+  disk.Rename("C:\\WORK\\CALLERS.LOG", "C:\\WORK\\SECOND.LOG");
+  EXPECT_TRUE(disk.Exists("C:\\WORK\\CALLERS.LOG"));
+  disk.Rename("C:\\WORK\\LINK.LOG", "C:\\WORK\\MOVED.LOG");
+  EXPECT_TRUE(disk.FactsOf("C:\\WORK\\MOVED.LOG").ThroughLink);
+  disk.Remove("C:\\WORK\\SECOND.LOG");
+  EXPECT_EQ(disk.FactsOf("C:\\WORK\\CALLERS.LOG").Links, 1u);
+}
+
+TEST_F(FakeFileSystemTest, CommitsDecideWhatAPowerFailureLeaves) {
+  std::vector<std::string> logs;
+  const auto images = [&] {
+    logs.clear();
+    disk.ForEachCrashImage([&](const CrashStates::Image& image) {
+      const auto log = image.find("C:\\WORK\\NEW.LOG");
+      logs.push_back(log == image.end() ? "<none>" : log->second);
+    });
+    std::sort(logs.begin(), logs.end());
+    return logs;
+  };
+  const DosHandle handle = disk.Create("C:\\WORK\\NEW.LOG");
+  disk.WriteAt(handle, 0, Bytes("ab"));
+  EXPECT_EQ(images(), (std::vector<std::string>{"", "<none>", "a", "ab"}));
+  disk.Commit(handle);
+  disk.Close(handle);
+  EXPECT_EQ(images(), std::vector<std::string>{"ab"});
+  disk.Remove("C:\\WORK\\NEW.LOG");
+  EXPECT_EQ(images(), (std::vector<std::string>{"<none>", "ab"}));
+  disk.CommitDirectory("C:\\WORK\\");
+  EXPECT_EQ(images(), std::vector<std::string>{"<none>"});
 }
 
 TEST_F(FakeFileSystemTest, FailedOperationsHaveNoEffect) {

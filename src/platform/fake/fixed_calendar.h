@@ -4,12 +4,11 @@
 
 namespace tolvarek {
 
-// A calendar for tests: the day it is told, until it is told another.
+// A calendar for tests: always the day it is told.
 class FixedCalendar : public Calendar {
  public:
   explicit FixedCalendar(CalendarDate today) : today_(today) {}
 
-  void SetToday(CalendarDate today) { today_ = today; }
   CalendarDate Today() const override { return today_; }
 
  private:

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -16,46 +17,30 @@
 #include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
+#include "platform/host_name.h"
+#include "platform/host_platform.h"
 #include "platform/posix/errno_failure.h"
-#include "platform/posix/host_name.h"
 
 namespace tolvarek {
 
 namespace {
 
-constexpr char kDrive = 'C';
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-[[noreturn]] void Refuse(DosFailure kind) {
-  throw DosFault(kind);
+// Every refusal gives its cause in the host's words, as errno says it.
+[[noreturn]] void RefuseAs(DosFailure kind, int error) {
+  throw DosFault(kind, std::strerror(error));
 }
-[[noreturn]] void RefuseWithErrno(ErrnoSite site) {
-  Refuse(FailureOfErrno(errno, site));
+[[noreturn]] void RefuseWithErrno(HostSite site) {
+  const int error = errno;
+  RefuseAs(FailureOfErrno(error, site), error);
 }
 
-// The components of a full name on drive C:, the empty ones of doubled separators skipped. A
-// trailing dot names the same file as none, as in DOS; "." and ".." thereby become names that no
-// lookup finds, so nothing can climb above the root.
+// The components of a full name on drive C:; one on another drive is nowhere.
 std::vector<std::string> ComponentsOf(std::string_view fullName) {
-  if (fullName.size() < 2 || fullName[0] != kDrive || fullName[1] != ':')
-    Refuse(DosFailure::PathNotFound);
-  std::vector<std::string> components;
-  std::string current;
-  const auto finish = [&] {
-    if (current.empty()) return;
-    if (current.back() == '.') current.pop_back();
-    components.push_back(std::move(current));
-    current.clear();
-  };
-  for (char c : fullName.substr(2)) {
-    if (IsDosSeparator(c)) {
-      finish();
-    } else {
-      current.push_back(c);
-    }
-  }
-  finish();
-  return components;
+  std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
+  if (!components) RefuseAs(DosFailure::PathNotFound, ENOENT);
+  return std::move(*components);
 }
 
 std::string JoinHostPath(const std::string& directory, std::string_view name) {
@@ -69,53 +54,28 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
 
-struct HostEntry {
-  std::string HostName;
-  std::string DosName;
-};
-
-// When several host entries show the same DOS name ("note.txt" beside "NOTE.TXT"), DOS sees only
-// one of them, the same one every time: the entry spelt exactly as the DOS name, else the one whose
-// host name sorts first by bytes.
-bool Preferred(std::string_view candidate, std::string_view incumbent, std::string_view dosName) {
-  const std::string exact = Cp437ToUtf8(dosName);
-  return std::pair(candidate != exact, candidate) < std::pair(incumbent != exact, incumbent);
-}
-
-// The entries of a host directory that DOS sees, one for each DOS name, in the order the host
-// lists them.
-std::vector<HostEntry> VisibleEntries(const std::string& hostDirectory) {
+// The entries of a host directory that DOS sees.
+VisibleEntries VisibleEntriesOf(const std::string& hostDirectory) {
   const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(hostDirectory.c_str()));
-  if (!directory) RefuseWithErrno(ErrnoSite::Directory);
-  std::vector<HostEntry> entries;
-  std::unordered_map<std::string, std::size_t> indexOfDosName;
+  if (!directory) RefuseWithErrno(HostSite::Directory);
+  VisibleEntries entries;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(directory.get());
     if (entry == nullptr) break;
-    std::optional<std::string> dosName = DosNameOfHostName(entry->d_name);
-    if (!dosName) continue;
-    const auto [index, isNew] = indexOfDosName.try_emplace(*dosName, entries.size());
-    if (isNew) {
-      entries.push_back({entry->d_name, std::move(*dosName)});
-    } else if (Preferred(entry->d_name, entries[index->second].HostName, *dosName)) {
-      entries[index->second].HostName = entry->d_name;
-    }
+    entries.Add(entry->d_name);
   }
-  if (errno != 0) RefuseWithErrno(ErrnoSite::Directory);
+  if (errno != 0) RefuseWithErrno(HostSite::Directory);
   return entries;
 }
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory,
                                         std::string_view dosName) {
-  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
-    if (entry.DosName == dosName) return std::move(entry.HostName);
-  }
-  return std::nullopt;
+  return VisibleEntriesOf(hostDirectory).HostNameOf(dosName);
 }
 
 // Nothing when the entry is not there (also a symbolic link to nothing).
-std::optional<struct stat> StatusOf(const std::string& hostPath, ErrnoSite site) {
+std::optional<struct stat> StatusOf(const std::string& hostPath, HostSite site) {
   struct stat status {};
   if (stat(hostPath.c_str(), &status) == 0) return status;
   if (errno != ENOENT) RefuseWithErrno(site);
@@ -128,11 +88,31 @@ bool IsRegularFile(const std::string& hostPath) {
 }
 
 // A file with no write permission bit is read-only, for root too, who could write it anyway.
-void RefuseReadOnly(const struct stat& status) {
-  if ((status.st_mode & kWriteBits) == 0) Refuse(DosFailure::AccessDenied);
+bool IsReadOnly(const struct stat& status) {
+  return (status.st_mode & kWriteBits) == 0;
 }
 
-int OpenDescriptor(const std::string& hostPath, int flags, ErrnoSite site) {
+void RefuseReadOnly(const struct stat& status) {
+  if (IsReadOnly(status)) {
+    throw DosFault(DosFailure::AccessDenied, "the file has no write permission (read-only)");
+  }
+}
+
+DosFileFacts FactsOfStatus(const struct stat& status) {
+  constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+  DosFileFacts facts;
+  facts.Identity = {static_cast<std::uint64_t>(status.st_dev),
+                    static_cast<std::uint64_t>(status.st_ino)};
+  facts.Size = static_cast<std::uint64_t>(status.st_size);
+  facts.LastWritten = static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
+                      static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+  facts.Links = static_cast<std::uint32_t>(status.st_nlink);
+  facts.ReadOnly = IsReadOnly(status);
+  facts.NormalFile = S_ISREG(status.st_mode);
+  return facts;
+}
+
+int OpenDescriptor(const std::string& hostPath, int flags, HostSite site) {
   int descriptor = -1;
   do {
     descriptor = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
@@ -151,12 +131,11 @@ bool Synchronised(int descriptor) {
 }
 
 void SynchroniseDirectory(const std::string& hostDirectory) {
-  const int descriptor =
-      OpenDescriptor(hostDirectory, O_RDONLY | O_DIRECTORY, ErrnoSite::Directory);
+  const int descriptor = OpenDescriptor(hostDirectory, O_RDONLY | O_DIRECTORY, HostSite::Directory);
   const bool synchronised = Synchronised(descriptor);
   const int error = errno;
   close(descriptor);
-  if (!synchronised) Refuse(FailureOfErrno(error, ErrnoSite::Directory));
+  if (!synchronised) RefuseAs(FailureOfErrno(error, HostSite::Directory), error);
 }
 
 }  // namespace
@@ -171,8 +150,8 @@ struct PosixFileSystem::HostFile {
   std::string Path() const { return JoinHostPath(Directory, Name); }
   // The status of a file that is there; a directory is no file to open, delete or replace.
   const struct stat& ExistingFile() const {
-    if (!Status) Refuse(DosFailure::FileNotFound);
-    if (!S_ISREG(Status->st_mode)) Refuse(DosFailure::AccessDenied);
+    if (!Status) RefuseAs(DosFailure::FileNotFound, ENOENT);
+    if (!S_ISREG(Status->st_mode)) RefuseAs(DosFailure::AccessDenied, EISDIR);
     return *Status;
   }
 };
@@ -180,15 +159,15 @@ struct PosixFileSystem::HostFile {
 PosixFileSystem::PosixFileSystem(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
 
 PosixFileSystem::~PosixFileSystem() {
-  for (const auto& [descriptor, directory] : directoryOfHandle_) close(descriptor);
+  for (const auto& [descriptor, file] : openFiles_) close(descriptor);
 }
 
 char PosixFileSystem::CurrentDrive() const {
-  return kDrive;
+  return kHostDrive;
 }
 
 bool PosixFileSystem::DriveExists(char drive) const {
-  return drive == kDrive;
+  return drive == kHostDrive;
 }
 
 std::string PosixFileSystem::CurrentDirectory(char) const {
@@ -201,12 +180,43 @@ std::string PosixFileSystem::HostDirectory(std::span<const std::string> director
   std::string hostDirectory = root_;
   for (const std::string& directory : directories) {
     const std::optional<std::string> hostName = FindHostName(hostDirectory, directory);
-    if (!hostName) Refuse(DosFailure::PathNotFound);
+    if (!hostName) RefuseAs(DosFailure::PathNotFound, ENOENT);
     hostDirectory = JoinHostPath(hostDirectory, *hostName);
-    const std::optional<struct stat> status = StatusOf(hostDirectory, ErrnoSite::Directory);
-    if (!status || !S_ISDIR(status->st_mode)) Refuse(DosFailure::PathNotFound);
+    const std::optional<struct stat> status = StatusOf(hostDirectory, HostSite::Directory);
+    if (!status) RefuseAs(DosFailure::PathNotFound, ENOENT);
+    if (!S_ISDIR(status->st_mode)) RefuseAs(DosFailure::PathNotFound, ENOTDIR);
   }
   return hostDirectory;
+}
+
+// As far as the name's directories are there (and can be listed), their host names; the rest as
+// new entries would be named.
+std::string PosixFileSystem::HostPathOf(const std::string& fullName) const {
+  const std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
+  if (!components) return Cp437ToUtf8(fullName);  // on no drive of the host
+  std::string path = root_;
+  bool found = true;
+  for (const std::string& component : *components) {
+    std::optional<std::string> hostName;
+    try {
+      if (found) hostName = FindHostName(path, component);
+    } catch (const DosFault&) {
+      // A file where a directory should be, or one that cannot be listed: nothing below is there.
+    }
+    found = hostName.has_value();
+    path = JoinHostPath(path, found ? *hostName : Cp437ToUtf8(component));
+  }
+  return path;
+}
+
+std::string PosixFileSystem::HostPathOfOpenFile(DosHandle handle) const {
+  const auto file = openFiles_.find(handle);
+  return file == openFiles_.end() ? root_ : file->second.Path;
+}
+
+std::string PosixFileSystem::ShortWriteCause(DosHandle handle) const {
+  const auto file = openFiles_.find(handle);
+  return std::strerror(file == openFiles_.end() ? ENOSPC : file->second.ShortWriteError);
 }
 
 PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const {
@@ -214,18 +224,18 @@ PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const
   const std::string name = components.empty() ? std::string() : std::move(components.back());
   if (!components.empty()) components.pop_back();
   HostFile file{HostDirectory(components), {}, {}};
-  if (!IsDosName(name)) Refuse(DosFailure::FileNotFound);
+  if (!IsDosName(name)) RefuseAs(DosFailure::FileNotFound, ENOENT);
   std::optional<std::string> hostName = FindHostName(file.Directory, name);
   file.Name = hostName ? std::move(*hostName) : Cp437ToUtf8(name);
-  if (hostName) file.Status = StatusOf(file.Path(), ErrnoSite::File);
+  if (hostName) file.Status = StatusOf(file.Path(), HostSite::File);
   return file;
 }
 
 DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
   const int descriptor =
-      OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
+      OpenDescriptor(file.Path(), flags, file.Status ? HostSite::File : HostSite::NewFile);
   try {
-    directoryOfHandle_.emplace(descriptor, file.Directory);
+    openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path()});
   } catch (...) {
     close(descriptor);
     throw;
@@ -234,7 +244,7 @@ DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
 }
 
 int PosixFileSystem::DescriptorOf(DosHandle handle) const {
-  if (!directoryOfHandle_.contains(handle)) Refuse(DosFailure::GeneralFailure);
+  if (!openFiles_.contains(handle)) RefuseAs(DosFailure::GeneralFailure, EBADF);
   return handle;
 }
 
@@ -262,7 +272,7 @@ std::size_t PosixFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std:
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (errno != EINTR) {
-      RefuseWithErrno(ErrnoSite::File);
+      RefuseWithErrno(HostSite::File);
     }
   }
   return done;
@@ -275,11 +285,15 @@ std::size_t PosixFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
   while (done < bytes.size()) {
     const ssize_t count = pwrite(descriptor, bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>(offset + done));
-    if (count == 0 || (count < 0 && (errno == ENOSPC || errno == EDQUOT))) break;
+    if (count == 0) break;
+    if (count < 0 && (errno == ENOSPC || errno == EDQUOT)) {
+      openFiles_.at(handle).ShortWriteError = errno;
+      break;
+    }
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (errno != EINTR) {
-      RefuseWithErrno(ErrnoSite::File);
+      RefuseWithErrno(HostSite::File);
     }
   }
   return done;
@@ -291,42 +305,54 @@ void PosixFileSystem::Truncate(DosHandle handle) {
   do {
     result = ftruncate(descriptor, 0);
   } while (result != 0 && errno == EINTR);
-  if (result != 0) RefuseWithErrno(ErrnoSite::File);
+  if (result != 0) RefuseWithErrno(HostSite::File);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well.
 void PosixFileSystem::Commit(DosHandle handle) {
-  if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(ErrnoSite::File);
-  SynchroniseDirectory(directoryOfHandle_.at(handle));
+  if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(HostSite::File);
+  SynchroniseDirectory(openFiles_.at(handle).Directory);
+}
+
+DosFileFacts PosixFileSystem::FactsOf(DosHandle handle) {
+  struct stat status {};
+  if (fstat(DescriptorOf(handle), &status) != 0) RefuseWithErrno(HostSite::File);
+  return FactsOfStatus(status);
 }
 
 void PosixFileSystem::Close(DosHandle handle) {
   const int descriptor = DescriptorOf(handle);
-  directoryOfHandle_.erase(handle);
-  if (close(descriptor) != 0) RefuseWithErrno(ErrnoSite::File);
+  openFiles_.erase(handle);
+  if (close(descriptor) != 0) RefuseWithErrno(HostSite::File);
 }
 
 std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& directoryFullName) {
   const std::string hostDirectory = HostDirectory(ComponentsOf(directoryFullName));
   std::vector<std::string> names;
-  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
+  for (HostEntry& entry : VisibleEntriesOf(hostDirectory).Entries()) {
     if (IsRegularFile(JoinHostPath(hostDirectory, entry.HostName)))
       names.push_back(std::move(entry.DosName));
   }
   return names;
 }
 
-bool PosixFileSystem::IsReadOnly(const std::string& fullName) {
+// The name's own entry tells whether it is a symbolic link; the facts are those of the file it
+// reaches.
+DosFileFacts PosixFileSystem::FactsOf(const std::string& fullName) {
   const HostFile file = Find(fullName);
-  if (!file.Status) Refuse(DosFailure::FileNotFound);
-  return (file.Status->st_mode & kWriteBits) == 0;
+  if (!file.Status) RefuseAs(DosFailure::FileNotFound, ENOENT);
+  DosFileFacts facts = FactsOfStatus(*file.Status);
+  struct stat entry {};
+  if (lstat(file.Path().c_str(), &entry) != 0) RefuseWithErrno(HostSite::File);
+  facts.ThroughLink = S_ISLNK(entry.st_mode);
+  return facts;
 }
 
 // unlink(2) asks the directory, not the file, so the read-only bit is checked here.
 void PosixFileSystem::Remove(const std::string& fullName) {
   const HostFile file = Find(fullName);
   RefuseReadOnly(file.ExistingFile());
-  if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(HostSite::File);
 }
 
 // A target found under another case is replaced under its own host name, so that the directory
@@ -336,7 +362,15 @@ void PosixFileSystem::Rename(const std::string& fromFullName, const std::string&
   from.ExistingFile();
   const HostFile to = Find(toFullName);
   if (to.Status) RefuseReadOnly(to.ExistingFile());
-  if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(HostSite::File);
+}
+
+void PosixFileSystem::CommitDirectory(const std::string& directoryFullName) {
+  SynchroniseDirectory(HostDirectory(ComponentsOf(directoryFullName)));
+}
+
+std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory) {
+  return std::make_unique<PosixFileSystem>(rootDirectory);
 }
 
 }  // namespace tolvarek

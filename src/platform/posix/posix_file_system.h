@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,15 +34,28 @@ class PosixFileSystem final : public DosFileSystem {
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
   void Truncate(DosHandle handle) override;
   void Commit(DosHandle handle) override;
+  DosFileFacts FactsOf(DosHandle handle) override;
   void Close(DosHandle handle) override;
 
   std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) override;
-  bool IsReadOnly(const std::string& fullName) override;
+  DosFileFacts FactsOf(const std::string& fullName) override;
   void Remove(const std::string& fullName) override;
   void Rename(const std::string& fromFullName, const std::string& toFullName) override;
+  void CommitDirectory(const std::string& directoryFullName) override;
+
+  std::string HostPathOf(const std::string& fullName) const override;
+  std::string HostPathOfOpenFile(DosHandle handle) const override;
+  std::string ShortWriteCause(DosHandle handle) const override;
 
  private:
   struct HostFile;
+  // An open file: its host directory, which a commit brings to disk with the file; its host path,
+  // for messages; and the errno of a write that came back short.
+  struct OpenHostFile {
+    std::string Directory;
+    std::string Path;
+    int ShortWriteError = ENOSPC;
+  };
 
   std::string HostDirectory(std::span<const std::string> directories) const;
   HostFile Find(std::string_view fullName) const;
@@ -49,9 +63,8 @@ class PosixFileSystem final : public DosFileSystem {
   int DescriptorOf(DosHandle handle) const;
 
   std::string root_;
-  // The handle is the host descriptor; it maps to the host directory of its file, which a commit
-  // brings to disk with the file.
-  std::unordered_map<DosHandle, std::string> directoryOfHandle_;
+  // The handle is the host descriptor.
+  std::unordered_map<DosHandle, OpenHostFile> openFiles_;
 };
 
 }  // namespace tolvarek

@@ -9,6 +9,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_output.h"
+#include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
 
@@ -39,17 +40,19 @@ std::unique_ptr<Display> DisplayOn(PosixOutput& standardOutput) {
   return std::make_unique<StreamDisplay>(standardOutput);
 }
 
-// A Linux machine: a host directory as drive C:, standard output as the console, standard input
-// as the keyboard, and the system clock.
+// A Linux machine: a host directory as drive C:, standard output as the console, standard error
+// for the lines beside it, standard input as the keyboard, and the system clock.
 class PosixPlatform final : public HostPlatform {
  public:
   explicit PosixPlatform(const std::string& rootDirectory)
       : fileSystem_(rootDirectory),
         standardOutput_(STDOUT_FILENO),
         display_(DisplayOn(standardOutput_)),
-        keyboard_(STDIN_FILENO) {}
+        keyboard_(STDIN_FILENO),
+        standardError_(STDERR_FILENO),
+        messages_(standardError_, *display_, ::isatty(STDERR_FILENO) != 0) {}
 
-  Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_}; }
+  Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
 
  private:
   PosixFileSystem fileSystem_;
@@ -57,6 +60,8 @@ class PosixPlatform final : public HostPlatform {
   std::unique_ptr<Display> display_;
   PosixKeyboard keyboard_;
   PosixCalendar calendar_;
+  PosixOutput standardError_;
+  SinkMessageStream messages_;
 };
 
 }  // namespace

@@ -1,0 +1,155 @@
+// The lines the real program writes on standard error beside the console, each checked with the
+// console stream of the same run, which stays byte for byte what it always was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/sample_console.h"
+#include "support/scratch_board.h"
+#include "support/tmux.h"
+
+namespace tolvarek {
+namespace {
+
+const std::string kNotFound =
+    "** ERROR - File or path not found.\r\n"
+    "Run INSTALL again and include the correct path and files.\r\n";
+const std::string kLogMissing =
+    "\r\n"
+    "ERROR **  CALLERS.LOG missing in path C:\\WORK\r\n"
+    "Please check with INSTALL or your Wendmore Work Directory.\r\n";
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// The report's text with the address left open: it names a statement, not a file.
+std::regex Report(const std::string& text, int line) {
+  return std::regex("\r\n" + text + " in line " + std::to_string(line) +
+                    " of module TOLVAREK at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+}
+
+struct Case {
+  std::string name;
+  std::function<void(const ScratchBoard&)> prepare;
+  int status;
+  std::function<bool(const std::string&)> consoleIsAsBefore;
+  std::string errors;
+};
+
+bool Is(const std::string& expected, const std::string& console) {
+  return console == expected;
+}
+
+std::vector<SummaryLine> OneOfEach() {
+  std::vector<SummaryLine> summary = kSampleSummary;
+  for (SummaryLine& line : summary) line.Count = 1;
+  return summary;
+}
+
+TEST(StandardError, TellsWhatTheConsoleDoesNot) {
+  const std::string sampleLog = SampleBoardFile("work/CALLERS.LOG");
+  std::string longLineLog = "Caller #1\r\nCaller #2\r\n" + std::string(40000, '~') + "\r\n";
+  const std::size_t longLineOffset = 22;
+  const Case cases[] = {
+      {"a missing date file",
+       [](const ScratchBoard& board) { std::filesystem::remove(board.Path() / "tolvarek.dte"); },
+       53, std::bind_front(Is, kNotFound),
+       "tolvarek: ./TOLVAREK.DTE: cannot open: No such file or directory\n"},
+      {"a night without calls",
+       [](const ScratchBoard& board) {
+         std::filesystem::remove(board.Path() / "work/CALLERS.LOG");
+       },
+       53, std::bind_front(Is, StreamText(StartScreenLines()) + kLogMissing),
+       "tolvarek: ./work/CALLERS.LOG: cannot open: No such file or directory\n"},
+      {"settings with LF line ends",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def", WithoutCarriageReturns(SampleBoardFile("tolvarek.def")));
+       },
+       62,
+       [](const std::string& console) {
+         return std::regex_match(console, Report("Input past end of file", 441));
+       },
+       "tolvarek: ./tolvarek.def: warning: its lines end in LF without CR, so the five settings "
+       "read as one; give it DOS line ends (unix2dos ./tolvarek.def)\n"
+       "tolvarek: ./tolvarek.def: cannot read: the file ends before the value being read\n"},
+      // Every keyword is somewhere in the sample log, so each counts once.
+      {"a caller log with LF line ends",
+       [&](const ScratchBoard& board) {
+         board.Write("work/CALLERS.LOG", WithoutCarriageReturns(sampleLog));
+       },
+       0, std::bind_front(Is, StreamText(CompletedRunLines(1, OneOfEach()))),
+       "tolvarek: ./work/CALLERS.LOG: warning: its lines end in LF without CR, so the log reads "
+       "as one line and every count is 1 at most; give it DOS line ends (unix2dos "
+       "./work/CALLERS.LOG)\n"},
+      {"a caller-log line longer than a text",
+       [&](const ScratchBoard& board) { board.Write("work/CALLERS.LOG", longLineLog); }, 5,
+       [](const std::string& console) {
+         const std::string start = StreamText(StartScreenLines());
+         return console.starts_with(start) &&
+                std::regex_match(console.substr(start.size()), Report("Illegal function call", 0));
+       },
+       "tolvarek: ./work/CALLERS.LOG: cannot read: line 3, at byte offset " +
+           std::to_string(longLineOffset) + ", is longer than 32,767 characters\n"},
+      // The link goes and its file stays, so the next run finds no log.
+      {"a caller log that is a symbolic link",
+       [](const ScratchBoard& board) {
+         std::filesystem::rename(board.Path() / "work/CALLERS.LOG", board.Path() / "calls.txt");
+         std::filesystem::create_symlink("../calls.txt", board.Path() / "work/CALLERS.LOG");
+       },
+       0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary))),
+       "tolvarek: ./work/CALLERS.LOG: the caller log was a symbolic link; moving it removed the "
+       "link, not the file it points to, which still holds the calls just counted (link the work "
+       "directory instead)\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchBoard board;
+    c.prepare(board);
+    const ChildResult run = RunChild(ProgramCommand(), board.Path());
+    EXPECT_EQ(run.Status, c.status) << c.name;
+    EXPECT_TRUE(c.consoleIsAsBefore(run.Output)) << c.name << ":\n" << run.Output;
+    EXPECT_EQ(run.Error, c.errors) << c.name;
+  }
+}
+
+TEST(StandardError, TwoKnownArgumentsAreOneTooMany) {
+  ScratchBoard board;
+  const ChildResult run = RunChild(ProgramCommand({}, {"--help", "--version"}), board.Path());
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(run.Error,
+            "tolvarek: it takes one argument at most; run it with no arguments in the board's "
+            "directory, or see --help\n");
+  EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
+}
+
+// On a terminal the console's screen stays whole: the line comes after its last row.
+TEST(StandardError, OnATerminalTheLineFollowsTheScreen) {
+  if (!HaveProgram("tmux")) GTEST_SKIP() << "install tmux to run the terminal test";
+  ScratchBoard board;
+  board.Write("tolvarek.def",
+              "\"Harbour Lights, Portsmouth\"\r\n01\r\nc:\\nodir\\callinfo\r\n"
+              "c:\\work\r\n0\r\n");
+  Tmux tmux;
+  ASSERT_EQ(tmux.RunInWindow(board.Path(), 80, 30, ShellLine(ProgramCommand())), "76\n");
+  const ChildResult pane = tmux.Command({"capture-pane", "-p"});
+
+  std::vector<std::string> screen = SummaryScreenRows(kSampleSummary);
+  screen.insert(screen.end(),
+                {"Saving - C:\\NODIR\\CALLINFO.CLR - ** ERROR - File or path not found.",
+                 "Run INSTALL again and include the correct path and files."});
+  screen.resize(25);
+  EXPECT_EQ(pane.Output, PaneText(screen) +
+                             "tolvarek: ./NODIR/CALLINFO.CLR: cannot open: No such file or "
+                             "directory\n" +
+                             std::string(4, '\n'));
+}
+
+}  // namespace
+}  // namespace tolvarek
