@@ -34,8 +34,8 @@ bool HaveFaketime() { return HaveProgram("faketime"); }
 TEST(SampleBoard, RedirectedRun) {
   if (!HaveFaketime()) GTEST_SKIP() << "install faketime to fix the date of the run";
   ScratchBoard board;
-  const ChildResult run = RunChild(ProgramCommand({"faketime", kToday}), board.Path(), "",
-                                    kUnderToolEnvironment);
+  const ChildResult run =
+      RunChild(ProgramCommand({"faketime", kToday}), board.Path(), "", kUnderToolEnvironment);
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(run.Error, "");
   EXPECT_EQ(run.Output, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary)));

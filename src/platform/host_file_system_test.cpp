@@ -216,7 +216,7 @@ TEST_F(HostFileSystemTest, OffsetsBeyondFourGiBReachTheirBytes) {
   ASSERT_EQ(fileSystem_->ReadAt(in, kFar, bytes), 7u);
   EXPECT_EQ(bytes, "far end");
   ASSERT_EQ(fileSystem_->ReadAt(in, (std::uint64_t{1} << 32) - 1, bytes), 7u);
-  EXPECT_EQ(bytes, std::string_view("\0" "4G\0\0\0\0", 7));
+  EXPECT_EQ(bytes, std::string(1, '\0') + "4G" + std::string(4, '\0'));
   EXPECT_EQ(fileSystem_->ReadAt(in, kFar + 7, bytes), 0u);
   fileSystem_->Close(in);
 }

@@ -227,7 +227,8 @@ struct Vector {
   static std::uint64_t WordBits(const Bits (&windows)[64 / kSize]) {
     std::uint64_t bits = 0;
     for (std::size_t w = 0; w < std::size(windows); ++w) {
-      bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(windows[w]))} << (w * kSize);
+      bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(windows[w]))}
+              << (w * kSize);
     }
     return bits;
   }
@@ -295,8 +296,10 @@ bool KeywordAtNeon(const char* at, std::size_t k) {
   const uint8x16_t bytes = vld1q_u8(reinterpret_cast<const std::uint8_t*>(at));
   const uint8x16_t lower = vcltq_u8(vsubq_u8(bytes, vdupq_n_u8('a')), vdupq_n_u8(26));
   const uint8x16_t upper = vsubq_u8(bytes, vandq_u8(lower, vdupq_n_u8('a' - 'A')));
-  const uint8x16_t pattern = vld1q_u8(reinterpret_cast<const std::uint8_t*>(kPatterns[k].Bytes.data()));
-  const uint8x16_t passed = vorrq_u8(vceqq_u8(upper, pattern), vld1q_u8(kPatterns[k].Beyond.data()));
+  const uint8x16_t pattern =
+      vld1q_u8(reinterpret_cast<const std::uint8_t*>(kPatterns[k].Bytes.data()));
+  const uint8x16_t passed =
+      vorrq_u8(vceqq_u8(upper, pattern), vld1q_u8(kPatterns[k].Beyond.data()));
   return vminvq_u8(passed) == 0xFF;
 }
 

@@ -229,7 +229,8 @@ uint8x16_t LowBytes(uint8x16_t block) {
 [[gnu::always_inline]] inline SpecialByteMap MapSpecialBytesNeon(const char* bytes) {
   const uint8x16_t cr = vdupq_n_u8('\r');
   const uint8x16_t lf = vdupq_n_u8('\n');
-  const uint8x16_t a = Load(bytes), b = Load(bytes + 16), c = Load(bytes + 32), d = Load(bytes + 48);
+  const uint8x16_t a = Load(bytes), b = Load(bytes + 16), c = Load(bytes + 32),
+                   d = Load(bytes + 48);
   return {LaneBits(vceqq_u8(a, cr), vceqq_u8(b, cr), vceqq_u8(c, cr), vceqq_u8(d, cr)),
           LaneBits(vceqq_u8(a, lf), vceqq_u8(b, lf), vceqq_u8(c, lf), vceqq_u8(d, lf)),
           LaneBits(LowBytes(a), LowBytes(b), LowBytes(c), LowBytes(d))};

@@ -55,8 +55,8 @@ SpecialByteMap MapByTheRule(const char* bytes) {
 // Every special byte and every byte that only looks like one, at every place of the piece, next
 // to bytes that would borrow from or carry into it in a careless word-wide comparison.
 TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
-  const char marks[] = {'\r', '\n', '\0', kCtrlZ, '\t', 1, 27, 31, 32, '\x8d', '\x8a', '\x9a',
-                        '\x80', '\xff'};
+  const char marks[] = {'\r', '\n', '\0',   kCtrlZ, '\t',   1,      27,
+                        31,   32,   '\x8d', '\x8a', '\x9a', '\x80', '\xff'};
   for (const char around : {'a', '\0', '\x80', '\xff'}) {
     std::string piece(kMapBytes + 16, around);
     for (std::size_t at = 0; at < kMapBytes; ++at) {
