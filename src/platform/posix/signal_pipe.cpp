@@ -1,0 +1,101 @@
+#include "platform/posix/signal_pipe.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace tolvarek {
+
+namespace {
+
+// The byte that Close writes: no signal has the number 0.
+constexpr unsigned char kClosed = 0;
+
+// Where the handler writes. A handler can reach nothing else, so this is the process's.
+std::atomic<int> signalWriteEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void WriteSignalNumber(int signalNumber) {
+  const int savedErrno = errno;
+  const auto byte = static_cast<unsigned char>(signalNumber);
+  if (::write(signalWriteEnd.load(), &byte, 1) < 0) {
+    // A full pipe still holds bytes to answer; the interrupted code keeps its errno either way.
+  }
+  errno = savedErrno;
+}
+
+// SA_RESTART: the program's own reads and writes go on as if nothing had happened.
+struct sigaction Catching() {
+  struct sigaction catching {};
+  catching.sa_handler = WriteSignalNumber;
+  catching.sa_flags = SA_RESTART;
+  sigemptyset(&catching.sa_mask);
+  return catching;
+}
+
+}  // namespace
+
+// Without a pipe nothing is caught: the signals keep their usual actions.
+SignalPipe::SignalPipe(std::span<const int> signals) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return;
+  readEnd_ = ends[0];
+  writeEnd_ = ends[1];
+  // A handler never waits: a full pipe holds plenty for the answering thread to read.
+  ::fcntl(writeEnd_, F_SETFL, O_NONBLOCK);
+  signalWriteEnd.store(writeEnd_);
+  const struct sigaction catching = Catching();
+  for (const int number : signals) {
+    Caught entry{number, {}};
+    ::sigaction(number, nullptr, &entry.Previous);
+    if (entry.Previous.sa_handler != SIG_DFL) continue;
+    ::sigaction(number, &catching, nullptr);
+    caught_.push_back(entry);
+  }
+}
+
+SignalPipe::~SignalPipe() {
+  for (const Caught& entry : caught_) ::sigaction(entry.Number, &entry.Previous, nullptr);
+  signalWriteEnd.store(-1);
+  if (readEnd_ < 0) return;
+  ::close(readEnd_);
+  ::close(writeEnd_);
+}
+
+std::optional<int> SignalPipe::Next() {
+  for (;;) {
+    unsigned char byte = kClosed;
+    const ssize_t got = ::read(readEnd_, &byte, 1);
+    if (got == 1) {
+      if (byte == kClosed) return std::nullopt;
+      return byte;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return std::nullopt;
+  }
+}
+
+// Without a pipe Next has nothing to wait for. A full one is being read by the answering thread.
+void SignalPipe::Close() {
+  if (writeEnd_ < 0) return;
+  const unsigned char byte = kClosed;
+  while (::write(writeEnd_, &byte, 1) < 0 && (errno == EAGAIN || errno == EINTR)) {
+    pollfd room{writeEnd_, POLLOUT, 0};
+    ::poll(&room, 1, -1);
+  }
+}
+
+void SignalPipe::RaiseUncaught(int signalNumber) {
+  struct sigaction uncaught {};
+  uncaught.sa_handler = SIG_DFL;
+  sigemptyset(&uncaught.sa_mask);
+  ::sigaction(signalNumber, &uncaught, nullptr);
+  ::raise(signalNumber);
+  const struct sigaction catching = Catching();
+  ::sigaction(signalNumber, &catching, nullptr);
+}
+
+}  // namespace tolvarek
