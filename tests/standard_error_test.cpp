@@ -97,6 +97,16 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
        },
        "tolvarek: ./work/CALLERS.LOG: cannot read: line 3, at byte offset " +
            std::to_string(longLineOffset) + ", is longer than 32,767 characters\n"},
+      // The link goes and its file stays, so the next run finds no log.
+      {"a caller log that is a symbolic link",
+       [](const ScratchBoard& board) {
+         std::filesystem::rename(board.Path() / "work/CALLERS.LOG", board.Path() / "calls.txt");
+         std::filesystem::create_symlink("../calls.txt", board.Path() / "work/CALLERS.LOG");
+       },
+       0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary))),
+       "tolvarek: ./work/CALLERS.LOG: the caller log was a symbolic link; moving it removed the "
+       "link, not the file it points to, which still holds the calls just counted (link the work "
+       "directory instead)\n"},
   };
   for (const Case& c : cases) {
     ScratchBoard board;

@@ -1,5 +1,8 @@
 #include "files/caller_log_archive.h"
 
+#include <string>
+#include <vector>
+
 #include "textio/error_number.h"
 #include "textio/text.h"
 
@@ -25,8 +28,9 @@ bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
          before.LastWritten == now.LastWritten;
 }
 
-// A file that a rename may take away or replace as the copy would: the copy writes into a
-// read-only or linked archive's own file, or is refused, and never deletes a read-only log.
+// A file that a rename may take away or replace and leave what the copy would leave: a writable
+// normal file under one name of its own. The copy writes through a link and into a file that
+// other names share, is refused a read-only archive and cannot delete a read-only log.
 bool SoleWritableFile(const DosFileFacts& file) {
   return file.NormalFile && !file.ReadOnly && !file.ThroughLink && file.Links == 1;
 }
@@ -77,11 +81,28 @@ void CopyLog(FileTable& files, Printer& printer, StatementRunner& runner, FileNu
   runner.Run(kCloseArchive, [&] { files.CloseFile(archive); });
 }
 
+bool IsSymbolicLink(FileTable& files, std::string_view name) {
+  try {
+    const std::optional<DosFileFacts> facts = files.FactsOfFile(name);
+    return facts && facts->ThroughLink;
+  } catch (const ErrorCondition&) {
+    return false;  // the deletion will tell
+  }
+}
+
+// The next run finds no log, and a new link to the same file would count its calls again.
+std::string RemovedLinkMessage(std::string_view hostPath) {
+  return std::string(hostPath) +
+         ": the caller log was a symbolic link; moving it removed the link, not the file it "
+         "points to, which still holds the calls just counted (link the work directory instead)";
+}
+
 }  // namespace
 
 void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
                       std::string_view workDir, std::string_view logPath,
-                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath) {
+                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
+                      std::vector<std::string>& messages) {
   const FileNumber log = files.NextFreeFileNumber();
   runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
   const FileNumber archive = files.NextFreeFileNumber();
@@ -97,8 +118,11 @@ void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runne
     runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
   }
   CopyLog(files, printer, runner, log, archive, archivePath);
+  const bool logIsALink = IsSymbolicLink(files, logPath);
+  const std::string logHostPath = files.HostPathOfName(logPath);
   runner.Run(kDeleteLog, [&] { files.DeleteFiles(logPath); });
   runner.Run(kCommitDeletion, [&] { files.CommitDirectoryOf(logPath); });
+  if (logIsALink) messages.push_back(RemovedLinkMessage(logHostPath));
 }
 
 }  // namespace tolvarek

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_file_system.h"
 #include "textio/file_table.h"
@@ -18,9 +19,11 @@ namespace tolvarek {
 // read-only or linked archive or log, a rename refused), it is copied line by line, whatever
 // stands after a Ctrl-Z appended unchanged, the archive committed to stable storage, and only then
 // the log deleted and that committed. A failure at any step before the deletion or the rename
-// leaves the log as it was.
+// leaves the log as it was. A log that is a symbolic link loses the link, not the file it points
+// to: the messages say so.
 void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
                       std::string_view workDir, std::string_view logPath,
-                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath);
+                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
+                      std::vector<std::string>& messages);
 
 }  // namespace tolvarek

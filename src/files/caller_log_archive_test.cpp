@@ -154,12 +154,12 @@ class ArchiveTest : public ::testing::Test {
  protected:
   int Archive(const std::optional<DosFileFacts>& logAsItStands = std::nullopt) {
     return RaisedError([&] {
-      ArchiveCallerLog(files, printer, runner, "C:\\WORK", kLog, logAsItStands, archivePath);
+      ArchiveCallerLog(files, printer, runner, "C:\\WORK", kLog, logAsItStands, archivePath,
+                       messages);
     });
   }
   // What the tally's second pass tells the archive.
   std::optional<DosFileFacts> Tally() {
-    std::vector<std::string> messages;
     CallerLogTally tally(files, printer, runner, messages);
     CallTally counts;
     tally.TallyCallerLog(kLog, counts);
@@ -173,6 +173,7 @@ class ArchiveTest : public ::testing::Test {
   Printer printer{console, files};
   DirectRunner runner;
   std::string archivePath;
+  std::vector<std::string> messages;
 };
 
 TEST_F(ArchiveTest, ALogChangedSinceTheTallyIsCopied) {
@@ -212,7 +213,7 @@ TEST_F(ArchiveTest, TheLogStaysWhenTheArchiveCannotBeWritten) {
 TEST_F(ArchiveTest, AWorkDirEndingInABackslashGivesTwoInARow) {
   disk.AddFile(kLog, "x\r\n");
   ArchiveCallerLog(files, printer, runner, "C:\\WORK\\", "C:\\WORK\\\\CALLERS.LOG", std::nullopt,
-                   archivePath);
+                   archivePath, messages);
   EXPECT_EQ(archivePath, "C:\\WORK\\\\CALLBACK.LOG");
   EXPECT_EQ(disk.Contents(kArchive), "x\r\n");
 }

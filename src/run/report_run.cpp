@@ -95,7 +95,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
     {
       const LogPhaseScope logPhase(state.LogPhase);
       ArchiveCallerLog(state.Files, state.Print, trap, state.Config.WorkDir, state.LogPath,
-                       logAsItStands, state.ArchivePath);
+                       logAsItStands, state.ArchivePath, state.Messages);
     }
     AnnounceMoveDone(state.Print);
   }

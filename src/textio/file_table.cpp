@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 #include "textio/buffered_lines.h"
@@ -130,12 +131,12 @@ OutputHandle OpenForOutput(DosFileSystem& fileSystem, const std::string& fullNam
           true};
 }
 
-// Releases a handle that is being given up; a close that fails has released it all the same.
+// Releases the handle of a file that is being given up.
 void ReleaseHandle(DosFileSystem& fileSystem, DosHandle handle) {
   try {
     fileSystem.Close(handle);
   } catch (const DosFault&) {
-    // Nothing was written through the handle that a failed close could lose.
+    // A close that fails has released the handle all the same.
   }
 }
 
@@ -444,6 +445,14 @@ bool FileTable::EndsLinesInLineFeedsAlone(FileNumber number) {
 
 std::string FileTable::HostPathOf(FileNumber number) const {
   return fileSystem_.HostPathOfOpenFile(HandleOf(EntryFor(number)));
+}
+
+std::string FileTable::HostPathOfName(std::string_view name) const {
+  try {
+    return fileSystem_.HostPathOf(CheckFileName(name, Wildcards::Refused, fileSystem_));
+  } catch (const ErrorCondition&) {
+    return Cp437ToUtf8(name);
+  }
 }
 
 bool FileTable::IsOpen(FileNumber number) const {

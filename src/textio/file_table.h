@@ -116,8 +116,10 @@ class FileTable : public OutputChannels {
   // A write that the disk takes short is error 61: the file is then closed and its number freed.
   void WriteStatement(FileNumber number, std::string_view bytes, std::uint8_t columnAfter) override;
   bool IsOpen(FileNumber number) const;
-  // Where an open file lies on the host, for messages to the sysop.
+  // Where an open file, or a file by its name, lies on the host, for messages to the sysop; a
+  // name the check refuses is given as it stands.
   std::string HostPathOf(FileNumber number) const;
+  std::string HostPathOfName(std::string_view name) const;
 
  private:
   struct Entry;

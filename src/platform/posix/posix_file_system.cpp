@@ -283,7 +283,7 @@ DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
   const int descriptor =
       OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
   try {
-    openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path(), ENOSPC});
+    openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path()});
   } catch (...) {
     close(descriptor);
     throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -53,7 +54,7 @@ class PosixFileSystem final : public DosFileSystem {
   struct OpenHostFile {
     std::string Directory;
     std::string Path;
-    int ShortWriteError = 0;
+    int ShortWriteError = ENOSPC;
   };
 
   std::string HostDirectory(std::span<const std::string> directories) const;
