@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,7 +18,7 @@ namespace tolvarek {
 // tmux on a private server, so a test neither sees nor disturbs the user's sessions.
 class Tmux {
  public:
-  Tmux() : socket_("tolvarek-test-" + std::to_string(getpid())) {}
+  Tmux() : socket_("tolvarek-test-" + std::to_string(getpid()) + "-" + std::to_string(++made_)) {}
   ~Tmux() { Command({"kill-server"}); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
@@ -40,7 +42,61 @@ class Tmux {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // An interactive shell with job control in a window of that size, in a directory: "$ " is its
+  // prompt (a pane's rows come without their trailing spaces) and it keeps no history.
+  void StartShell(const std::filesystem::path& directory, int columns, int rows) {
+    Command({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
+             directory.string(), "env PS1='$ ' HISTFILE=/dev/null bash --norc -i"});
+    AwaitPane([](const std::string& pane) { return pane.starts_with("$\n"); });
+  }
+  // Keys by their tmux names (Enter, Right, F1, C-z), or text when literal.
+  void Keys(const std::vector<std::string>& keys, bool literal = false) {
+    std::vector<std::string> command = {"send-keys"};
+    if (literal) command.push_back("-l");
+    command.insert(command.end(), keys.begin(), keys.end());
+    Command(command);
+  }
+  // A line typed at the shell's prompt, and Enter.
+  void TypeLine(const std::string& line) {
+    Keys({line}, true);
+    Keys({"Enter"});
+  }
+  std::string Pane() { return Command({"capture-pane", "-p"}).Output; }
+  // Waits up to ten seconds until the pane shows what is looked for; false if it never does.
+  template <typename Shows>
+  bool AwaitPane(Shows shows) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!shows(Pane())) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  // Waits up to ten seconds until the program in the pane awaits a key in raw mode; false if it
+  // never does.
+  bool AwaitRawMode() {
+    std::string tty = Command({"display-message", "-p", "#{pane_tty}"}).Output;
+    if (!tty.empty()) tty.pop_back();
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    termios modes{};
+    bool raw = false;
+    while (!raw && std::chrono::steady_clock::now() < giveUp) {
+      raw = ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(fd);
+    return raw;
+  }
+  // The user resizes the window.
+  void ResizeWindow(int columns, int rows) {
+    Command({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  }
+
  private:
+  // A server that is still going away must not be mistaken for the next one.
+  static inline int made_ = 0;
   std::string socket_;
 };
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -36,6 +37,24 @@ struct sigaction Catching() {
   return catching;
 }
 
+struct sigaction Uncaught() {
+  struct sigaction uncaught {};
+  uncaught.sa_handler = SIG_DFL;
+  sigemptyset(&uncaught.sa_mask);
+  return uncaught;
+}
+
+void SetAction(int signalNumber, const struct sigaction& action) {
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+sigset_t Only(int signalNumber) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signalNumber);
+  return set;
+}
+
 }  // namespace
 
 // Without a pipe nothing is caught: the signals keep their usual actions.
@@ -66,13 +85,22 @@ SignalPipe::~SignalPipe() {
 }
 
 std::optional<int> SignalPipe::Next() {
+  std::optional<unsigned char> byte;
+  if (unanswered_.empty()) {
+    byte = ReadByte();
+  } else {
+    byte = unanswered_.front();
+    unanswered_.pop_front();
+  }
+  if (!byte || *byte == kClosed) return std::nullopt;
+  return *byte;
+}
+
+std::optional<unsigned char> SignalPipe::ReadByte() const {
   for (;;) {
     unsigned char byte = kClosed;
     const ssize_t got = ::read(readEnd_, &byte, 1);
-    if (got == 1) {
-      if (byte == kClosed) return std::nullopt;
-      return byte;
-    }
+    if (got == 1) return byte;
     if (got < 0 && errno == EINTR) continue;
     return std::nullopt;
   }
@@ -89,13 +117,36 @@ void SignalPipe::Close() {
 }
 
 void SignalPipe::RaiseUncaught(int signalNumber) {
-  struct sigaction uncaught {};
-  uncaught.sa_handler = SIG_DFL;
-  sigemptyset(&uncaught.sa_mask);
-  ::sigaction(signalNumber, &uncaught, nullptr);
+  SetAction(signalNumber, Uncaught());
   ::raise(signalNumber);
-  const struct sigaction catching = Catching();
-  ::sigaction(signalNumber, &catching, nullptr);
+}
+
+// The stop is raised at once but held back (blocked) while the program prepares: a SIGCONT from
+// then on takes it away, as SIGCONT does with every stop waiting. One that came before it was
+// raised has left its byte in the pipe.
+void SignalPipe::Stop(const std::function<void()>& prepare) {
+  const sigset_t stop = Only(SIGTSTP);
+  sigset_t previous;
+  ::pthread_sigmask(SIG_BLOCK, &stop, &previous);
+  ::raise(SIGTSTP);
+  prepare();
+  if (Arrived(SIGCONT)) {
+    const timespec noWait{};
+    ::sigtimedwait(&stop, nullptr, &noWait);
+  }
+  SetAction(SIGTSTP, Uncaught());
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  SetAction(SIGTSTP, Catching());
+}
+
+bool SignalPipe::Arrived(int signalNumber) {
+  pollfd waiting{readEnd_, POLLIN, 0};
+  while (::poll(&waiting, 1, 0) == 1) {
+    const std::optional<unsigned char> byte = ReadByte();
+    if (!byte) break;
+    unanswered_.push_back(*byte);
+  }
+  return std::find(unanswered_.begin(), unanswered_.end(), signalNumber) != unanswered_.end();
 }
 
 }  // namespace tolvarek

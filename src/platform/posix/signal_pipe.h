@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,17 +25,28 @@ class SignalPipe {
   std::optional<int> Next();
   // Next returns nothing from now on. Any thread may call it.
   void Close();
-  // What the signal does uncaught, done now by the calling thread: the end of the program, or a
-  // stop, after which the signal is caught again.
+  // What an ending signal does uncaught, done now: the end of the program, as by that signal.
   void RaiseUncaught(int signalNumber);
+  // What SIGTSTP does uncaught, for the SIGTSTP that Next gave last: the process stops, once
+  // `prepare` has readied the program for it, and this returns when the process goes on. While
+  // it prepares, SIGCONT may come already (the shell's fg as soon as it saw the rest of a job
+  // stop): then the process does not stop at all, lest it wait for a SIGCONT that has come.
+  void Stop(const std::function<void()>& prepare);
 
  private:
+  // The next byte of the pipe, waiting for it; nothing when the pipe cannot be read.
+  std::optional<unsigned char> ReadByte() const;
+  // Takes the bytes that have arrived, without waiting; whether the signal is among them.
+  bool Arrived(int signalNumber);
+
   struct Caught {
     int Number = 0;
     struct sigaction Previous {};
   };
 
   std::vector<Caught> caught_;
+  // Bytes taken from the pipe that Next has still to give.
+  std::deque<unsigned char> unanswered_;
   int readEnd_ = -1;
   int writeEnd_ = -1;
 };

@@ -44,12 +44,13 @@ void PosixTerminalSignals::Answer(int signalNumber) {
 }
 
 // A stop that the system drops (a process group no shell looks after) returns at once, without
-// SIGCONT: the run goes on as after any stop. After a real one SIGCONT follows as well, and the
-// screen is drawn twice, the same both times.
+// SIGCONT: the run goes on as after any stop. After a real one SIGCONT is answered as well, and
+// the screen is drawn twice, the same both times.
 void PosixTerminalSignals::Stop() {
-  if (display_ != nullptr) display_->Suspend();
-  modes_.Suspend();
-  pipe_.RaiseUncaught(SIGTSTP);
+  pipe_.Stop([this] {
+    if (display_ != nullptr) display_->Suspend();
+    modes_.Suspend();
+  });
   Continue();
 }
 
