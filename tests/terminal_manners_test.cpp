@@ -177,6 +177,29 @@ TEST_F(TerminalManners, WindowResizedDuringTheScanIsDrawnAgainInFull) {
   EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
 }
 
+// Started with &, the run draws nothing while the shell has the terminal; brought to the
+// foreground it takes the terminal as a run does from the start.
+TEST_F(TerminalManners, RunInTheBackgroundWaitsForTheForeground) {
+  const std::string undisturbed = UndisturbedPane();
+  GrownBoard board;
+  WriteRunScript(board, Pace::Slowed);
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 80, 25);
+  tmux.TypeLine("sh run.sh &");
+  ASSERT_TRUE(tmux.AwaitPane([&](const std::string&) { return board.Exists("stty-before"); }));
+  EXPECT_FALSE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, kBanner); },
+                              std::chrono::seconds(1)))
+      << tmux.Pane();
+  EXPECT_FALSE(board.Exists("status")) << "the run was over before it was looked at";
+
+  tmux.TypeLine("fg");
+  ASSERT_TRUE(tmux.AwaitPane(InTheScan)) << tmux.Pane();
+  EXPECT_TRUE(Shows(tmux.ModesOfThePane(), " -echo "));
+  ASSERT_TRUE(tmux.AwaitPane(RunOver));
+  EXPECT_EQ(tmux.Pane(), undisturbed);
+  EXPECT_EQ(board.Read("status"), "0\n");
+}
+
 TEST_F(TerminalManners, LargerWindowFullOfTextHoldsTheScreenAndNothingElse) {
   const std::string undisturbed = UndisturbedPane();
   GrownBoard board;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,10 +63,11 @@ class Tmux {
     Keys({"Enter"});
   }
   std::string Pane() { return Command({"capture-pane", "-p"}).Output; }
-  // Waits up to ten seconds until the pane shows what is looked for; false if it never does.
+  // Waits until the pane shows what is looked for, ten seconds unless told; false if it never
+  // does.
   template <typename Shows>
-  bool AwaitPane(Shows shows) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool AwaitPane(Shows shows, std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     while (!shows(Pane())) {
       if (std::chrono::steady_clock::now() > giveUp) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -75,26 +77,35 @@ class Tmux {
   // Waits up to ten seconds until the program in the pane awaits a key in raw mode; false if it
   // never does.
   bool AwaitRawMode() {
-    std::string tty = Command({"display-message", "-p", "#{pane_tty}"}).Output;
-    if (!tty.empty()) tty.pop_back();
-    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    termios modes{};
-    bool raw = false;
-    while (!raw && std::chrono::steady_clock::now() < giveUp) {
-      raw = ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::close(fd);
-    return raw;
+    return AwaitPane([this](const std::string&) {
+      const std::optional<termios> modes = PaneModes();
+      return modes && (modes->c_lflag & ICANON) == 0;
+    });
   }
+  // The pane's terminal modes as stty -a tells them.
+  std::string ModesOfThePane() { return RunChild({"stty", "-a", "-F", PaneTerminal()}, "/").Output; }
+
   // The user resizes the window.
   void ResizeWindow(int columns, int rows) {
     Command({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
   }
 
  private:
+  std::string PaneTerminal() {
+    std::string tty = Command({"display-message", "-p", "#{pane_tty}"}).Output;
+    if (!tty.empty()) tty.pop_back();
+    return tty;
+  }
+  std::optional<termios> PaneModes() {
+    const int fd = ::open(PaneTerminal().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    termios modes{};
+    const bool read = ::tcgetattr(fd, &modes) == 0;
+    ::close(fd);
+    if (!read) return std::nullopt;
+    return modes;
+  }
+
   // A server that is still going away must not be mistaken for the next one.
   static inline int made_ = 0;
   std::string socket_;

@@ -84,9 +84,13 @@ SignalPipe::~SignalPipe() {
   ::close(writeEnd_);
 }
 
-std::optional<int> SignalPipe::Next() {
+std::optional<int> SignalPipe::Next(std::optional<std::chrono::milliseconds> patience) {
   std::optional<unsigned char> byte;
   if (unanswered_.empty()) {
+    pollfd waiting{readEnd_, POLLIN, 0};
+    if (patience && ::poll(&waiting, 1, static_cast<int>(patience->count())) == 0) {
+      return kNoSignal;
+    }
     byte = ReadByte();
   } else {
     byte = unanswered_.front();

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -21,8 +22,12 @@ class SignalPipe {
   SignalPipe(const SignalPipe&) = delete;
   SignalPipe& operator=(const SignalPipe&) = delete;
 
-  // Waits for the next signal caught; nothing once Close was called.
-  std::optional<int> Next();
+  // What Next gives when no signal came within its patience.
+  static constexpr int kNoSignal = 0;
+
+  // Waits for the next signal caught, as long as the patience lasts (none: for ever); nothing
+  // once Close was called.
+  std::optional<int> Next(std::optional<std::chrono::milliseconds> patience = std::nullopt);
   // Next returns nothing from now on. Any thread may call it.
   void Close();
   // What an ending signal does uncaught, done now: the end of the program, as by that signal.

@@ -10,6 +10,8 @@ namespace {
 constexpr std::array kAnsweredSignals{SIGTSTP, SIGCONT, SIGWINCH, SIGINT,
                                       SIGTERM, SIGHUP,  SIGQUIT};
 
+constexpr std::chrono::milliseconds kForegroundCheck{100};
+
 }  // namespace
 
 PosixTerminalSignals::PosixTerminalSignals(PosixTerminalModes& modes, TerminalDisplay* display)
@@ -24,7 +26,17 @@ PosixTerminalSignals::~PosixTerminalSignals() {
 }
 
 void PosixTerminalSignals::AnswerSignals() {
-  while (const std::optional<int> signalNumber = pipe_.Next()) Answer(*signalNumber);
+  if (!modes_.InForeground()) HoldInTheBackground();
+  for (;;) {
+    const std::optional<int> signalNumber =
+        pipe_.Next(inTheBackground_ ? std::optional(kForegroundCheck) : std::nullopt);
+    if (!signalNumber) return;
+    if (*signalNumber == SignalPipe::kNoSignal) {
+      Continue();
+    } else {
+      Answer(*signalNumber);
+    }
+  }
 }
 
 void PosixTerminalSignals::Answer(int signalNumber) {
@@ -54,11 +66,16 @@ void PosixTerminalSignals::Stop() {
   Continue();
 }
 
-// A program continued in the background (bg) stays quiet until it is brought to the foreground.
 void PosixTerminalSignals::Continue() {
-  if (!modes_.InForeground()) return;
+  if (!modes_.InForeground()) return HoldInTheBackground();
+  inTheBackground_ = false;
   modes_.Resume();
   if (display_ != nullptr) display_->Resume();
+}
+
+void PosixTerminalSignals::HoldInTheBackground() {
+  inTheBackground_ = true;
+  if (display_ != nullptr) display_->Suspend();
 }
 
 void PosixTerminalSignals::End(int signalNumber) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <thread>
 
 #include "platform/posix/signal_pipe.h"
@@ -17,6 +18,9 @@ namespace tolvarek {
 // - Ctrl-C, kill, a terminal that hangs up, Ctrl-\ (SIGINT, SIGTERM, SIGHUP, SIGQUIT): the
 //   terminal as it was found, then the signal ends the program as it would have, so that the
 //   shell sees what ended it.
+// A run in the background (started with &, or continued with bg) draws nothing and leaves the
+// terminal's modes to the job in the foreground until it is brought there: a shell's fg sends no
+// signal to a job that runs, so it looks ten times a second.
 class PosixTerminalSignals {
  public:
   // display is nothing when standard output is not a terminal.
@@ -31,10 +35,13 @@ class PosixTerminalSignals {
   void Answer(int signalNumber);
   void Stop();
   void Continue();
+  void HoldInTheBackground();
   void End(int signalNumber);
 
   PosixTerminalModes& modes_;
   TerminalDisplay* display_;
+  // Only the answering thread reads and writes it.
+  bool inTheBackground_ = false;
   SignalPipe pipe_;
   std::thread answering_;
 };
