@@ -1,7 +1,12 @@
 # Installing TOLVAREK like any other Unix tool, and the Debian package that CPack makes of it.
 # The version is the one of project(); --version, the manual page and the package all take it
 # from there. The shell tests of these, of the examples the README gives and of a build without
-# GoogleTest are registered here too.
+# GoogleTest are registered here too. Windows has packaging/windows.cmake instead.
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+  return()
+endif()
 
 include(GNUInstallDirs)
 

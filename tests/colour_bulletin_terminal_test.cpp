@@ -50,7 +50,7 @@ std::string AsCodePage437Terminal(std::string_view bytes) {
 
 TEST(ColourBulletinOnATerminal, RowsColoursAndColumns) {
 #ifndef TOLVAREK_HAVE_LIBVTERM
-  GTEST_SKIP() << "install libvterm-dev";
+  GTEST_SKIP() << kNoTerminalEmulator;
 #else
   EmulatedTerminal terminal(25, 80);
   terminal.Feed("leftover text from the previous screen");

@@ -18,8 +18,10 @@ class HostPlatform {
   virtual Platform View() = 0;
 };
 
-// Each host family defines this in its folder under src/platform/: the one host call of main.
-// rootDirectory is the host directory that becomes drive C:.
+// Each host family defines these in its folder under src/platform/. OpenHostPlatform is the one
+// host call of main; rootDirectory is the host directory that becomes drive C:.
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory);
+// The file system of the platform alone.
+std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory);
 
 }  // namespace tolvarek

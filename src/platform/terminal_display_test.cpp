@@ -200,7 +200,7 @@ void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, in
 
 TEST(TerminalDisplayInEmulator, ShowsTheConsoleScreenAndItsChanges) {
 #ifndef TOLVAREK_HAVE_LIBVTERM
-  GTEST_SKIP() << "install libvterm-dev";
+  GTEST_SKIP() << kNoTerminalEmulator;
 #else
   RecordingSink terminal({25, 80});
   EmulatedTerminal emulator(25, 80);
@@ -232,7 +232,7 @@ TEST(TerminalDisplayInEmulator, ShowsTheConsoleScreenAndItsChanges) {
 
 TEST(TerminalDisplayInEmulator, SmallTerminalShowsWhatFitsWithoutScrolling) {
 #ifndef TOLVAREK_HAVE_LIBVTERM
-  GTEST_SKIP() << "install libvterm-dev";
+  GTEST_SKIP() << kNoTerminalEmulator;
 #else
   RecordingSink terminal({20, 60});
   EmulatedTerminal emulator(20, 60);

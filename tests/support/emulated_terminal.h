@@ -2,6 +2,13 @@
 
 // libvterm as the terminal that the sysop or a caller looks at, for tests that check what a real
 // terminal makes of our output. Only there when libvterm-dev is installed.
+
+namespace tolvarek {
+// Why a test that checks against libvterm skips without it.
+inline constexpr const char* kNoTerminalEmulator =
+    "needs libvterm as the terminal to check against: install libvterm-dev (builds for Linux)";
+}  // namespace tolvarek
+
 #ifdef TOLVAREK_HAVE_LIBVTERM
 
 #include <vterm.h>

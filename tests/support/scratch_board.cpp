@@ -1,9 +1,9 @@
 #include "support/scratch_board.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+
+#include "support/scratch_directory.h"
 
 namespace tolvarek {
 
@@ -22,10 +22,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-ScratchBoard::ScratchBoard() {
-  char pattern[] = "/tmp/tolvarek-board.XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+ScratchBoard::ScratchBoard() : path_(MakeScratchDirectory("tolvarek-board")) {
   std::filesystem::copy(kSampleBoard, path_, std::filesystem::copy_options::recursive);
 }
 

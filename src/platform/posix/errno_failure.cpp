@@ -34,12 +34,12 @@ constexpr ErrnoFailure kFailures[] = {
 
 }  // namespace
 
-DosFailure FailureOfErrno(int error, ErrnoSite site) {
+DosFailure FailureOfErrno(int error, HostSite site) {
   if (error == ENOENT)
-    return site == ErrnoSite::File ? DosFailure::FileNotFound : DosFailure::PathNotFound;
+    return site == HostSite::File ? DosFailure::FileNotFound : DosFailure::PathNotFound;
   // A write that finds the disk full is a short count, never a failure; a file that cannot be
   // created for want of room has no directory entry left.
-  if ((error == ENOSPC || error == EDQUOT) && site == ErrnoSite::NewFile)
+  if ((error == ENOSPC || error == EDQUOT) && site == HostSite::NewFile)
     return DosFailure::TooManyOpenFiles;
   for (const ErrnoFailure& failure : kFailures) {
     if (failure.Error == error) return failure.Kind;

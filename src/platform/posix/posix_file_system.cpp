@@ -17,48 +17,30 @@
 #include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
+#include "platform/host_name.h"
+#include "platform/host_platform.h"
 #include "platform/posix/errno_failure.h"
-#include "platform/posix/host_name.h"
 
 namespace tolvarek {
 
 namespace {
 
-constexpr char kDrive = 'C';
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 // Every refusal gives its cause in the host's words, as errno says it.
 [[noreturn]] void RefuseAs(DosFailure kind, int error) {
   throw DosFault(kind, std::strerror(error));
 }
-[[noreturn]] void RefuseWithErrno(ErrnoSite site) {
+[[noreturn]] void RefuseWithErrno(HostSite site) {
   const int error = errno;
   RefuseAs(FailureOfErrno(error, site), error);
 }
 
-// The components of a full name on drive C:, the empty ones of doubled separators skipped. A
-// trailing dot names the same file as none, as in DOS; "." and ".." thereby become names that no
-// lookup finds, so nothing can climb above the root.
+// The components of a full name on drive C:; one on another drive is nowhere.
 std::vector<std::string> ComponentsOf(std::string_view fullName) {
-  if (fullName.size() < 2 || fullName[0] != kDrive || fullName[1] != ':')
-    RefuseAs(DosFailure::PathNotFound, ENOENT);
-  std::vector<std::string> components;
-  std::string current;
-  const auto finish = [&] {
-    if (current.empty()) return;
-    if (current.back() == '.') current.pop_back();
-    components.push_back(std::move(current));
-    current.clear();
-  };
-  for (char c : fullName.substr(2)) {
-    if (IsDosSeparator(c)) {
-      finish();
-    } else {
-      current.push_back(c);
-    }
-  }
-  finish();
-  return components;
+  std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
+  if (!components) RefuseAs(DosFailure::PathNotFound, ENOENT);
+  return std::move(*components);
 }
 
 std::string JoinHostPath(const std::string& directory, std::string_view name) {
@@ -72,53 +54,28 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
 
-struct HostEntry {
-  std::string HostName;
-  std::string DosName;
-};
-
-// When several host entries show the same DOS name ("note.txt" beside "NOTE.TXT"), DOS sees only
-// one of them, the same one every time: the entry spelt exactly as the DOS name, else the one whose
-// host name sorts first by bytes.
-bool Preferred(std::string_view candidate, std::string_view incumbent, std::string_view dosName) {
-  const std::string exact = Cp437ToUtf8(dosName);
-  return std::pair(candidate != exact, candidate) < std::pair(incumbent != exact, incumbent);
-}
-
-// The entries of a host directory that DOS sees, one for each DOS name, in the order the host
-// lists them.
-std::vector<HostEntry> VisibleEntries(const std::string& hostDirectory) {
+// The entries of a host directory that DOS sees.
+VisibleEntries VisibleEntriesOf(const std::string& hostDirectory) {
   const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(hostDirectory.c_str()));
-  if (!directory) RefuseWithErrno(ErrnoSite::Directory);
-  std::vector<HostEntry> entries;
-  std::unordered_map<std::string, std::size_t> indexOfDosName;
+  if (!directory) RefuseWithErrno(HostSite::Directory);
+  VisibleEntries entries;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(directory.get());
     if (entry == nullptr) break;
-    std::optional<std::string> dosName = DosNameOfHostName(entry->d_name);
-    if (!dosName) continue;
-    const auto [index, isNew] = indexOfDosName.try_emplace(*dosName, entries.size());
-    if (isNew) {
-      entries.push_back({entry->d_name, std::move(*dosName)});
-    } else if (Preferred(entry->d_name, entries[index->second].HostName, *dosName)) {
-      entries[index->second].HostName = entry->d_name;
-    }
+    entries.Add(entry->d_name);
   }
-  if (errno != 0) RefuseWithErrno(ErrnoSite::Directory);
+  if (errno != 0) RefuseWithErrno(HostSite::Directory);
   return entries;
 }
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory,
                                         std::string_view dosName) {
-  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
-    if (entry.DosName == dosName) return std::move(entry.HostName);
-  }
-  return std::nullopt;
+  return VisibleEntriesOf(hostDirectory).HostNameOf(dosName);
 }
 
 // Nothing when the entry is not there (also a symbolic link to nothing).
-std::optional<struct stat> StatusOf(const std::string& hostPath, ErrnoSite site) {
+std::optional<struct stat> StatusOf(const std::string& hostPath, HostSite site) {
   struct stat status {};
   if (stat(hostPath.c_str(), &status) == 0) return status;
   if (errno != ENOENT) RefuseWithErrno(site);
@@ -155,7 +112,7 @@ DosFileFacts FactsOfStatus(const struct stat& status) {
   return facts;
 }
 
-int OpenDescriptor(const std::string& hostPath, int flags, ErrnoSite site) {
+int OpenDescriptor(const std::string& hostPath, int flags, HostSite site) {
   int descriptor = -1;
   do {
     descriptor = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
@@ -174,12 +131,11 @@ bool Synchronised(int descriptor) {
 }
 
 void SynchroniseDirectory(const std::string& hostDirectory) {
-  const int descriptor =
-      OpenDescriptor(hostDirectory, O_RDONLY | O_DIRECTORY, ErrnoSite::Directory);
+  const int descriptor = OpenDescriptor(hostDirectory, O_RDONLY | O_DIRECTORY, HostSite::Directory);
   const bool synchronised = Synchronised(descriptor);
   const int error = errno;
   close(descriptor);
-  if (!synchronised) RefuseAs(FailureOfErrno(error, ErrnoSite::Directory), error);
+  if (!synchronised) RefuseAs(FailureOfErrno(error, HostSite::Directory), error);
 }
 
 }  // namespace
@@ -207,11 +163,11 @@ PosixFileSystem::~PosixFileSystem() {
 }
 
 char PosixFileSystem::CurrentDrive() const {
-  return kDrive;
+  return kHostDrive;
 }
 
 bool PosixFileSystem::DriveExists(char drive) const {
-  return drive == kDrive;
+  return drive == kHostDrive;
 }
 
 std::string PosixFileSystem::CurrentDirectory(char) const {
@@ -226,7 +182,7 @@ std::string PosixFileSystem::HostDirectory(std::span<const std::string> director
     const std::optional<std::string> hostName = FindHostName(hostDirectory, directory);
     if (!hostName) RefuseAs(DosFailure::PathNotFound, ENOENT);
     hostDirectory = JoinHostPath(hostDirectory, *hostName);
-    const std::optional<struct stat> status = StatusOf(hostDirectory, ErrnoSite::Directory);
+    const std::optional<struct stat> status = StatusOf(hostDirectory, HostSite::Directory);
     if (!status) RefuseAs(DosFailure::PathNotFound, ENOENT);
     if (!S_ISDIR(status->st_mode)) RefuseAs(DosFailure::PathNotFound, ENOTDIR);
   }
@@ -236,15 +192,11 @@ std::string PosixFileSystem::HostDirectory(std::span<const std::string> director
 // As far as the name's directories are there (and can be listed), their host names; the rest as
 // new entries would be named.
 std::string PosixFileSystem::HostPathOf(const std::string& fullName) const {
-  std::vector<std::string> components;
-  try {
-    components = ComponentsOf(fullName);
-  } catch (const DosFault&) {
-    return Cp437ToUtf8(fullName);  // on no drive of the host
-  }
+  const std::optional<std::vector<std::string>> components = ComponentsOnHostDrive(fullName);
+  if (!components) return Cp437ToUtf8(fullName);  // on no drive of the host
   std::string path = root_;
   bool found = true;
-  for (const std::string& component : components) {
+  for (const std::string& component : *components) {
     std::optional<std::string> hostName;
     try {
       if (found) hostName = FindHostName(path, component);
@@ -275,13 +227,13 @@ PosixFileSystem::HostFile PosixFileSystem::Find(std::string_view fullName) const
   if (!IsDosName(name)) RefuseAs(DosFailure::FileNotFound, ENOENT);
   std::optional<std::string> hostName = FindHostName(file.Directory, name);
   file.Name = hostName ? std::move(*hostName) : Cp437ToUtf8(name);
-  if (hostName) file.Status = StatusOf(file.Path(), ErrnoSite::File);
+  if (hostName) file.Status = StatusOf(file.Path(), HostSite::File);
   return file;
 }
 
 DosHandle PosixFileSystem::Open(const HostFile& file, int flags) {
   const int descriptor =
-      OpenDescriptor(file.Path(), flags, file.Status ? ErrnoSite::File : ErrnoSite::NewFile);
+      OpenDescriptor(file.Path(), flags, file.Status ? HostSite::File : HostSite::NewFile);
   try {
     openFiles_.emplace(descriptor, OpenHostFile{file.Directory, file.Path()});
   } catch (...) {
@@ -320,7 +272,7 @@ std::size_t PosixFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std:
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (errno != EINTR) {
-      RefuseWithErrno(ErrnoSite::File);
+      RefuseWithErrno(HostSite::File);
     }
   }
   return done;
@@ -341,7 +293,7 @@ std::size_t PosixFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (errno != EINTR) {
-      RefuseWithErrno(ErrnoSite::File);
+      RefuseWithErrno(HostSite::File);
     }
   }
   return done;
@@ -353,31 +305,31 @@ void PosixFileSystem::Truncate(DosHandle handle) {
   do {
     result = ftruncate(descriptor, 0);
   } while (result != 0 && errno == EINTR);
-  if (result != 0) RefuseWithErrno(ErrnoSite::File);
+  if (result != 0) RefuseWithErrno(HostSite::File);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well.
 void PosixFileSystem::Commit(DosHandle handle) {
-  if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(ErrnoSite::File);
+  if (!Synchronised(DescriptorOf(handle))) RefuseWithErrno(HostSite::File);
   SynchroniseDirectory(openFiles_.at(handle).Directory);
 }
 
 DosFileFacts PosixFileSystem::FactsOf(DosHandle handle) {
   struct stat status {};
-  if (fstat(DescriptorOf(handle), &status) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (fstat(DescriptorOf(handle), &status) != 0) RefuseWithErrno(HostSite::File);
   return FactsOfStatus(status);
 }
 
 void PosixFileSystem::Close(DosHandle handle) {
   const int descriptor = DescriptorOf(handle);
   openFiles_.erase(handle);
-  if (close(descriptor) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (close(descriptor) != 0) RefuseWithErrno(HostSite::File);
 }
 
 std::vector<std::string> PosixFileSystem::ListNormalFiles(const std::string& directoryFullName) {
   const std::string hostDirectory = HostDirectory(ComponentsOf(directoryFullName));
   std::vector<std::string> names;
-  for (HostEntry& entry : VisibleEntries(hostDirectory)) {
+  for (HostEntry& entry : VisibleEntriesOf(hostDirectory).Entries()) {
     if (IsRegularFile(JoinHostPath(hostDirectory, entry.HostName)))
       names.push_back(std::move(entry.DosName));
   }
@@ -391,7 +343,7 @@ DosFileFacts PosixFileSystem::FactsOf(const std::string& fullName) {
   if (!file.Status) RefuseAs(DosFailure::FileNotFound, ENOENT);
   DosFileFacts facts = FactsOfStatus(*file.Status);
   struct stat entry {};
-  if (lstat(file.Path().c_str(), &entry) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (lstat(file.Path().c_str(), &entry) != 0) RefuseWithErrno(HostSite::File);
   facts.ThroughLink = S_ISLNK(entry.st_mode);
   return facts;
 }
@@ -400,7 +352,7 @@ DosFileFacts PosixFileSystem::FactsOf(const std::string& fullName) {
 void PosixFileSystem::Remove(const std::string& fullName) {
   const HostFile file = Find(fullName);
   RefuseReadOnly(file.ExistingFile());
-  if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (unlink(file.Path().c_str()) != 0) RefuseWithErrno(HostSite::File);
 }
 
 // A target found under another case is replaced under its own host name, so that the directory
@@ -410,11 +362,15 @@ void PosixFileSystem::Rename(const std::string& fromFullName, const std::string&
   from.ExistingFile();
   const HostFile to = Find(toFullName);
   if (to.Status) RefuseReadOnly(to.ExistingFile());
-  if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(ErrnoSite::File);
+  if (rename(from.Path().c_str(), to.Path().c_str()) != 0) RefuseWithErrno(HostSite::File);
 }
 
 void PosixFileSystem::CommitDirectory(const std::string& directoryFullName) {
   SynchroniseDirectory(HostDirectory(ComponentsOf(directoryFullName)));
+}
+
+std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory) {
+  return std::make_unique<PosixFileSystem>(rootDirectory);
 }
 
 }  // namespace tolvarek

@@ -8,10 +8,10 @@
 #include "platform/posix/posix_calendar.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
-#include "platform/posix/posix_message_stream.h"
 #include "platform/posix/posix_output.h"
 #include "platform/posix/terminal_modes.h"
 #include "platform/posix/terminal_signals.h"
+#include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
 
@@ -80,7 +80,8 @@ class PosixPlatform final : public HostPlatform {
         screen_(ScreenOn(standardOutput_)),
         stream_(StreamOn(standardOutput_, screen_.get())),
         keyboard_(KeyboardOn(terminal_.get())),
-        messages_(STDERR_FILENO, Console()),
+        standardError_(STDERR_FILENO),
+        messages_(standardError_, Console(), ::isatty(STDERR_FILENO) != 0),
         signals_(SignalsFor(terminal_.get(), screen_.get())) {
     // Only once the signals are answered: from here on every way out gives the modes back.
     if (terminal_) terminal_->BeginRun();
@@ -109,7 +110,8 @@ class PosixPlatform final : public HostPlatform {
   std::unique_ptr<StreamDisplay> stream_;
   PosixKeyboard keyboard_;
   PosixCalendar calendar_;
-  PosixMessageStream messages_;
+  PosixOutput standardError_;
+  SinkMessageStream messages_;
   std::unique_ptr<PosixTerminalSignals> signals_;
 };
 

@@ -1,0 +1,24 @@
+# The ZIP archive for Windows that CPack makes (cpack -G ZIP): one folder, to be put on PATH,
+# holding tolvarek.exe, which needs no DLL beside it, the README and the licence. The version is
+# the one of project(), as for the Debian package.
+
+install(TARGETS tolvarek RUNTIME DESTINATION .)
+install(FILES README.md LICENSE DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_VENDOR "the TOLVAREK developers")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
+
+if(TOLVAREK_TESTS AND NOT TOLVAREK_CANNOT_RUN_TESTS)
+  add_test(NAME Package.ZipHoldsTheProgramThatRunsAlone
+           COMMAND tests/win32/zip_package_test.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+                   ${CMAKE_CURRENT_BINARY_DIR}/CPackConfig.cmake
+                   ${CMAKE_CURRENT_BINARY_DIR}/zip-package-test ${PROJECT_VERSION} ${CMAKE_OBJDUMP}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(Package.ZipHoldsTheProgramThatRunsAlone PROPERTIES
+                       FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/message_stream.h"
+#include "platform/output_sink.h"
+
+namespace tolvarek {
+
+// Standard error, as a command-line program writes it: "tolvarek: " and the line. When standard
+// error shares the terminal with the console's screen, the display first leaves its screen, so
+// that the lines follow it.
+class SinkMessageStream final : public MessageStream {
+ public:
+  SinkMessageStream(OutputSink& standardError, Display& console, bool sharesTheTerminal)
+      : standardError_(standardError), console_(console), sharesTheTerminal_(sharesTheTerminal) {}
+
+  void WriteLines(std::span<const std::string> lines) override;
+
+ private:
+  OutputSink& standardError_;
+  Display& console_;
+  bool sharesTheTerminal_;
+};
+
+}  // namespace tolvarek

@@ -1,0 +1,103 @@
+// What only Windows shows of Win32FileSystem; the rules every host keeps are tested in
+// platform/host_file_system_test.cpp.
+#include "platform/win32/win32_file_system.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/win32_failure.h"
+#include "support/host_file_system_fixture.h"
+
+namespace tolvarek {
+
+std::string ExpectedHostCause(HostCause cause) {
+  switch (cause) {
+    case HostCause::MissingFile:
+      return Win32ErrorText(ERROR_FILE_NOT_FOUND);
+    case HostCause::MissingDirectory:
+      return Win32ErrorText(ERROR_PATH_NOT_FOUND);
+    case HostCause::NotADirectory:
+      return Win32ErrorText(ERROR_DIRECTORY);
+    case HostCause::IsADirectory:
+      return Win32ErrorText(ERROR_ACCESS_DENIED);
+    case HostCause::ReadOnly:
+      return "the file has the read-only attribute";
+  }
+  return {};
+}
+
+std::string ExpectedHostPath(const std::string& root, std::string_view relative) {
+  std::string path = root + "\\" + std::string(relative);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+namespace {
+
+// Another program's handle to a file of the board, opened without sharing it.
+class HeldWithoutSharing {
+ public:
+  explicit HeldWithoutSharing(const std::filesystem::path& path)
+      : handle_(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldWithoutSharing() { ::CloseHandle(handle_); }
+  HeldWithoutSharing(const HeldWithoutSharing&) = delete;
+  HeldWithoutSharing& operator=(const HeldWithoutSharing&) = delete;
+
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+TEST_F(HostFileSystemTest, AFileHeldOpenByAnotherProgramIsASharingViolation) {
+  PutOnBoard("Work/callers.log", "calls");
+  const HeldWithoutSharing held(board_ / "Work/callers.log");
+  ASSERT_TRUE(held.Held());
+  DosFileSystem& c = *fileSystem_;
+  const DosFault open = FaultOf([&] { c.OpenExisting("C:\\WORK\\CALLERS.LOG", DosAccess::Read); });
+  EXPECT_EQ(open.Kind(), DosFailure::SharingViolation);
+  EXPECT_EQ(open.Cause(), Win32ErrorText(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(FailureOf([&] { c.Create("C:\\WORK\\CALLERS.LOG"); }), DosFailure::SharingViolation);
+  EXPECT_EQ(FailureOf([&] { c.Remove("C:\\WORK\\CALLERS.LOG"); }), DosFailure::SharingViolation);
+  EXPECT_EQ(FailureOf([&] { c.Rename("C:\\WORK\\CALLERS.LOG", "C:\\WORK\\CALLBACK.LOG"); }),
+            DosFailure::SharingViolation);
+  // What a name reaches is told all the same.
+  EXPECT_EQ(c.FactsOf("C:\\WORK\\CALLERS.LOG").Size, 5u);
+}
+
+// A file the program reads may be written by another (a node adding to the caller log).
+TEST_F(HostFileSystemTest, AFileBeingReadMayBeWrittenByAnother) {
+  PutOnBoard("Work/callers.log", "calls");
+  const DosHandle reading = fileSystem_->OpenExisting("C:\\WORK\\CALLERS.LOG", DosAccess::Read);
+  const HANDLE writer =
+      ::CreateFileW((board_ / "Work/callers.log").c_str(), FILE_APPEND_DATA,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+  ::CloseHandle(writer);
+  fileSystem_->Close(reading);
+}
+
+// Device names are names of files like any other on drive C:, never the devices. (Only the file
+// system reaches them: to the rest of Windows, and to this test, they are the devices.)
+TEST_F(HostFileSystemTest, DeviceNamesAreFilesOfTheBoard) {
+  const char* const names[] = {"C:\\CON.TXT", "C:\\NUL", "C:\\AUX.LOG"};
+  for (const char* name : names) {
+    const DosHandle handle = fileSystem_->Create(name);
+    EXPECT_EQ(fileSystem_->WriteAt(handle, 0, std::string_view("on the board")), 12u) << name;
+    fileSystem_->Close(handle);
+  }
+  EXPECT_EQ(HostNames(), (std::vector<std::string>{"AUX.LOG", "CON.TXT", "NUL"}));
+  EXPECT_EQ(ReadWhole("C:\\NUL"), "on the board");
+  for (const char* name : names) fileSystem_->Remove(name);
+  EXPECT_TRUE(HostNames().empty());
+}
+
+}  // namespace
+}  // namespace tolvarek

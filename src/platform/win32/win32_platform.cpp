@@ -1,0 +1,91 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/host_platform.h"
+#include "platform/sink_message_stream.h"
+#include "platform/stream_display.h"
+#include "platform/terminal_display.h"
+#include "platform/win32/win32_calendar.h"
+#include "platform/win32/win32_console_output.h"
+#include "platform/win32/win32_console_session.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_keyboard.h"
+#include "platform/win32/win32_stream_output.h"
+
+namespace tolvarek {
+
+namespace {
+
+// What the C library prints to standard output and error (--help, --version, a wrong argument,
+// before the platform is opened) goes out as the program wrote it, as on Linux: in its text mode
+// every line feed would become CR LF.
+const bool kStandardStreamsInBinaryMode = [] {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+  return true;
+}();
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// Standard output or error, written to as the console window or as a file or a pipe.
+struct StandardOutput {
+  explicit StandardOutput(DWORD which)
+      : Handle(::GetStdHandle(which)), Console(Handle), Stream(Handle) {}
+
+  OutputSink& Sink(bool toTheConsole) {
+    if (toTheConsole) return Console;
+    return Stream;
+  }
+
+  HANDLE Handle;
+  Win32ConsoleOutput Console;
+  Win32StreamOutput Stream;
+};
+
+std::unique_ptr<Display> DisplayOn(StandardOutput& output, bool drawsTheScreen) {
+  if (drawsTheScreen) return std::make_unique<TerminalDisplay>(output.Console);
+  return std::make_unique<StreamDisplay>(output.Stream);
+}
+
+// A Windows machine: a host folder as drive C:, standard output as the console (drawn in the
+// console window, or a byte stream when redirected), standard error for the lines beside it,
+// standard input as the keyboard, and the system clock.
+class Win32Platform final : public HostPlatform {
+ public:
+  explicit Win32Platform(const std::string& rootDirectory)
+      : fileSystem_(rootDirectory),
+        standardOutput_(STD_OUTPUT_HANDLE),
+        display_(DisplayOn(standardOutput_, console_.DrawsTheScreen())),
+        keyboard_(::GetStdHandle(STD_INPUT_HANDLE)),
+        standardError_(STD_ERROR_HANDLE),
+        messages_(standardError_.Sink(IsConsole(standardError_.Handle)), *display_,
+                  IsConsole(standardError_.Handle)) {}
+
+  Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
+
+ private:
+  // Declared first, so that the console is put back only after the display's last screen.
+  Win32ConsoleSession console_;
+  Win32FileSystem fileSystem_;
+  StandardOutput standardOutput_;
+  std::unique_ptr<Display> display_;
+  Win32Keyboard keyboard_;
+  Win32Calendar calendar_;
+  StandardOutput standardError_;
+  SinkMessageStream messages_;
+};
+
+}  // namespace
+
+std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
+  return std::make_unique<Win32Platform>(rootDirectory);
+}
+
+}  // namespace tolvarek

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The Windows program under Wine and the Linux program, each on its own copy of the sample board
+# on the same day, redirected: the console stream, the exit status and every file of the board
+# after the run (both bulletins, the archive, the date file, the caller log) are the same byte
+# for byte, on a whole run and on the trap paths a real board can show, and so are the answers
+# to --help, --version and a wrong argument. The lines on standard error name the same files,
+# each in its host's spelling. A caller log that another program holds open ends the Windows run
+# with "Permission denied" (70), and nothing is lost.
+# Usage, from the source directory:
+#   tests/win32/compare_with_linux.sh LINUX_PROGRAM WINDOWS_PROGRAM HOLDER EMULATOR...
+set -euo pipefail
+linux=$(realpath "$1")
+windows=$(realpath "$2")
+holder=$(realpath "$3")
+shift 3
+emulator=("$@")
+# The day of both runs; the clock runs on from its noon (under Wine a clock that stood still
+# would keep Wine's own services waiting for ever).
+today='@2026-12-22 12:00:00'
+
+if ! command -v faketime >/dev/null; then
+  echo "SKIP: faketime is not installed (Debian package faketime): it gives both runs one day"
+  exit 77
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-windows.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+failuresBefore=0
+
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  failures=$((failures + 1))
+}
+
+# A fresh copy of the sample board for one run of one program.
+fresh_board() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp -R examples/board/. "$1/"
+}
+
+# run NAME PROGRAM... : runs in $scratch/NAME/board with standard input from /dev/null, keeping
+# the console stream, standard error and the exit status beside the board.
+run() {
+  local name=$1
+  shift
+  local status=0
+  (cd "$scratch/$name/board" &&
+    faketime -f "$today" "$@" </dev/null >"$scratch/$name/console" 2>"$scratch/$name/errors") ||
+    status=$?
+  echo "$status" >"$scratch/$name/status"
+}
+
+# Every file of a board with its bytes, and every directory.
+tree_of() {
+  (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while read -r entry; do
+    if [ -d "$entry" ]; then echo "$entry/"; else echo "$entry $(sha256sum <"$entry" | cut -c1-64)"; fi
+  done)
+}
+
+# Says how a case went, when none of its checks failed.
+passed() {
+  [ "$failures" != "$failuresBefore" ] || echo "$case: $1"
+}
+
+same() {
+  local what=$1 linuxFile=$2 windowsFile=$3
+  cmp -s "$linuxFile" "$windowsFile" ||
+    fail "$case: $what differs:"$'\n'"$(diff <(od -c "$linuxFile") <(od -c "$windowsFile") | head -20)"
+}
+
+# The lines on standard error say the same, but host paths are the host's: ./work/CALLERS.LOG on
+# Linux is .\work\CALLERS.LOG on Windows, and the causes are in each host's own words.
+same_errors() {
+  local linuxLines windowsLines
+  linuxLines=$(sed -E 's/: [^:]*$//' "$scratch/$case/linux/errors" | tr / '\\')
+  windowsLines=$(sed -E 's/: [^:]*$//' "$scratch/$case/windows/errors")
+  [ "$linuxLines" = "$windowsLines" ] ||
+    fail "$case: standard error differs:"$'\n'"$(cat "$scratch/$case/linux/errors")"$'\n'"$(cat "$scratch/$case/windows/errors")"
+}
+
+# compare CASE SETUP [ARGUMENT...]: both programs on boards that SETUP (a shell command run in
+# the board) has prepared.
+compare() {
+  case=$1
+  local setup=$2
+  shift 2
+  failuresBefore=$failures
+  for host in linux windows; do
+    fresh_board "$scratch/$case/$host/board"
+    (cd "$scratch/$case/$host/board" && eval "$setup")
+  done
+  run "$case/linux" "$linux" "$@"
+  run "$case/windows" "${emulator[@]}" "$windows" "$@"
+  same "the exit status" "$scratch/$case/"{linux,windows}/status
+  same "the console stream" "$scratch/$case/"{linux,windows}/console
+  if [ $# -gt 0 ]; then
+    same "standard error" "$scratch/$case/"{linux,windows}/errors
+  else
+    same_errors
+  fi
+  same "the board after the run" <(tree_of "$scratch/$case/linux/board") \
+    <(tree_of "$scratch/$case/windows/board")
+  passed "status $(cat "$scratch/$case/linux/status"), the same on both"
+}
+
+compare "sample board" :
+compare "no settings file" 'rm tolvarek.def'
+compare "no date file" 'rm tolvarek.dte'
+compare "no caller log" 'rm work/CALLERS.LOG'
+compare "no bulletin directory" 'rm -r bulletin'
+compare "read-only CALLBACK.LOG" 'echo "old calls" >work/CALLBACK.LOG && chmod a-w work/CALLBACK.LOG'
+compare "--help" : --help
+compare "--version" : --version
+compare "a wrong argument" : --colour
+
+# held SHARING: the Windows program on a board whose caller log another program holds open; the
+# run must end with "Permission denied" (70).
+held() {
+  case="caller log held open, sharing $1"
+  failuresBefore=$failures
+  local board=$scratch/$case/board
+  fresh_board "$board"
+  (cd "$board" && "${emulator[@]}" "$holder" 'work\CALLERS.LOG' "$1" '..\ready' '..\release') &
+  local holding=$!
+  for ((waited = 0; waited < 500; ++waited)); do
+    [ -e "$scratch/$case/ready" ] && break
+    sleep 0.02
+  done
+  [ -e "$scratch/$case/ready" ] || fail "$case: the holder never held the log"
+  run "$case" "${emulator[@]}" "$windows"
+  touch "$scratch/$case/release"
+  wait "$holding" || fail "$case: the holder failed"
+  [ "$(cat "$scratch/$case/status")" = 70 ] || fail "$case: status $(cat "$scratch/$case/status")"
+  grep -qa $'\r\nPermission denied in line '"$2"' of module TOLVAREK at address ' \
+    "$scratch/$case/console" || fail "$case: no Permission denied:"$'\n'"$(cat "$scratch/$case/console")"
+  grep -qF "tolvarek: .\\work\\CALLERS.LOG: $3: " "$scratch/$case/errors" ||
+    fail "$case: standard error does not name the log:"$'\n'"$(cat "$scratch/$case/errors")"
+}
+
+# Held without sharing: not even the first count of its lines can open it; nothing changes.
+held none 0 "cannot open"
+[ "$(tree_of "$scratch/$case/board")" = "$(tree_of examples/board)" ] ||
+  fail "$case: the board changed"
+passed "status 70, nothing changed"
+
+# Held with reading allowed (a node writing the log): the log is counted and copied, but cannot
+# be deleted; it stays as it was, the archive is its whole copy, the date stays for the next run.
+held read 441 "cannot delete"
+for file in work/CALLERS.LOG tolvarek.dte; do
+  cmp -s "examples/board/$file" "$scratch/$case/board/$file" || fail "$case: $file changed"
+done
+cmp -s examples/board/work/CALLERS.LOG "$scratch/$case/board/work/CALLBACK.LOG" ||
+  fail "$case: CALLBACK.LOG is not the whole log"
+passed "status 70, the log kept, its whole copy archived, the date kept"
+
+exit $((failures > 0))
