@@ -86,8 +86,8 @@ class TerminalManners : public testing::Test {
   // The files the run left, as an undisturbed run leaves them.
   void ExpectSameFilesAsAnUndisturbedRun(const ScratchBoard& board) {
     GrownBoard undisturbed;
-    const ChildResult run = RunChild({"faketime", kToday, TOLVAREK_BINARY}, undisturbed.Path(),
-                                     "", kUnderToolEnvironment);
+    const ChildResult run = RunChild({"faketime", kToday, TOLVAREK_BINARY}, undisturbed.Path(), "",
+                                     kUnderToolEnvironment);
     ASSERT_EQ(run.Status, 0) << run.Error;
     for (const char* file : {"work/CALLERS.LOG", "work/CALLBACK.LOG", "bulletin/CALLINFO.CLR",
                              "bulletin/CALLINFO.BBS", "tolvarek.dte"}) {

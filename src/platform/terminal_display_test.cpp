@@ -183,8 +183,8 @@ TEST(TerminalDisplay, RedrawsFromAnotherThreadWhileScreensArrive) {
 #ifdef TOLVAREK_HAVE_LIBVTERM
 
 // Without scrolling the terminal beyond the lines it had scrolled before.
-void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, int rows,
-                 int columns, int scrolledBefore = 0) {
+void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, int rows, int columns,
+                 int scrolledBefore = 0) {
   for (int row = 1; row <= rows; ++row) {
     EXPECT_EQ(emulator.Row(row),
               Cp437ToUtf8(RowText(screen, row).substr(0, static_cast<std::size_t>(columns))))

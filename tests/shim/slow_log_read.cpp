@@ -45,8 +45,7 @@ extern "C" ssize_t pread(int fd, void* into, std::size_t count, off_t offset) {
 
 // The name a program built with 64-bit file offsets calls on a 32-bit host.
 extern "C" ssize_t pread64(int fd, void* into, std::size_t count, off64_t offset) {
-  static auto* const underlying =
-      Underlying<ssize_t(int, void*, std::size_t, off64_t)>("pread64");
+  static auto* const underlying = Underlying<ssize_t(int, void*, std::size_t, off64_t)>("pread64");
   SlowDown(fd);
   return underlying(fd, into, count, offset);
 }

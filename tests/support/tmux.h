@@ -83,7 +83,9 @@ class Tmux {
     });
   }
   // The pane's terminal modes as stty -a tells them.
-  std::string ModesOfThePane() { return RunChild({"stty", "-a", "-F", PaneTerminal()}, "/").Output; }
+  std::string ModesOfThePane() {
+    return RunChild({"stty", "-a", "-F", PaneTerminal()}, "/").Output;
+  }
 
   // The user resizes the window.
   void ResizeWindow(int columns, int rows) {

@@ -51,14 +51,15 @@ std::unique_ptr<TerminalDisplay> ScreenOn(PosixOutput& standardOutput) {
   return std::make_unique<TerminalDisplay>(standardOutput);
 }
 
-std::unique_ptr<StreamDisplay> StreamOn(PosixOutput& standardOutput, const TerminalDisplay* screen) {
+std::unique_ptr<StreamDisplay> StreamOn(PosixOutput& standardOutput,
+                                        const TerminalDisplay* screen) {
   if (screen != nullptr) return nullptr;
   return std::make_unique<StreamDisplay>(standardOutput);
 }
 
 PosixKeyboard KeyboardOn(PosixTerminalModes* terminal) {
-  if (terminal != nullptr && terminal->Descriptor() == STDIN_FILENO) return PosixKeyboard(*terminal);
-  return PosixKeyboard(STDIN_FILENO);
+  const bool keysFromTheTerminal = terminal != nullptr && terminal->Descriptor() == STDIN_FILENO;
+  return keysFromTheTerminal ? PosixKeyboard(*terminal) : PosixKeyboard(STDIN_FILENO);
 }
 
 std::unique_ptr<PosixTerminalSignals> SignalsFor(PosixTerminalModes* terminal,

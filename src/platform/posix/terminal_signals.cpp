@@ -7,8 +7,7 @@ namespace tolvarek {
 
 namespace {
 
-constexpr std::array kAnsweredSignals{SIGTSTP, SIGCONT, SIGWINCH, SIGINT,
-                                      SIGTERM, SIGHUP,  SIGQUIT};
+constexpr std::array kAnsweredSignals{SIGTSTP, SIGCONT, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 constexpr std::chrono::milliseconds kForegroundCheck{100};
 
