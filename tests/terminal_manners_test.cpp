@@ -33,12 +33,16 @@ class GrownBoard : public ScratchBoard {
 enum class Pace { Normal, Slowed };
 
 // The shell script typed as "sh run.sh": the terminal's modes before and after the run, and the
-// run's exit status. One job, so that Ctrl-Z stops all of it.
+// run's exit status. One job, so that Ctrl-Z stops all of it. Only the calendar is faked, by the
+// library the faketime wrapper preloads ($LIB is the loader's own folder name): a frozen steady
+// clock would hold back every frame but the last, and a wrapper that is killed leaves a semaphore
+// behind that a later one of the same process number stumbles over.
 void WriteRunScript(const ScratchBoard& board, Pace pace, const std::string& afterwards = "") {
-  std::string program = kUnderToolEnvironment[0] + " ";
-  if (pace == Pace::Slowed) program += "LD_PRELOAD=" TOLVAREK_SLOW_LOG_READ " ";
-  // Only the calendar is faked: a frozen steady clock would hold back every frame but the last.
-  program += "FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@" + kToday + "' " TOLVAREK_BINARY;
+  std::string preload = "/usr/$LIB/faketime/libfaketime.so.1";
+  if (pace == Pace::Slowed) preload += " " TOLVAREK_SLOW_LOG_READ;
+  const std::string program = kUnderToolEnvironment[0] + " LD_PRELOAD='" + preload +
+                              "' FAKETIME='@" + kToday +
+                              "' FAKETIME_DONT_FAKE_MONOTONIC=1 " TOLVAREK_BINARY;
   board.Write("run.sh", "stty -a > stty-before\n" + program +
                             "\necho $? > status\nstty -a > stty-after\n" + afterwards);
 }
