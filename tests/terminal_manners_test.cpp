@@ -43,8 +43,20 @@ void WriteRunScript(const ScratchBoard& board, Pace pace, const std::string& aft
   const std::string program = kUnderToolEnvironment[0] + " LD_PRELOAD='" + preload +
                               "' FAKETIME='@" + kToday +
                               "' FAKETIME_DONT_FAKE_MONOTONIC=1 " TOLVAREK_BINARY;
-  board.Write("run.sh", "stty -a > stty-before\n" + program +
-                            "\necho $? > status\nstty -a > stty-after\n" + afterwards);
+  board.Write("run.sh", "stty -a > stty-before\ntouch started\n" + program +
+                            "\necho $? > status\nstty -a > stty-after\n" + afterwards +
+                            "touch over\n");
+}
+
+// Waits until the board has the file: the scripts touch one when what they wrote is complete.
+bool AwaitFile(Tmux& tmux, const ScratchBoard& board, const std::string& file) {
+  return tmux.AwaitPane([&](const std::string&) { return board.Exists(file); });
+}
+
+// A command typed at the shell's prompt, and its end awaited.
+bool RunAtThePrompt(Tmux& tmux, const ScratchBoard& board, const std::string& command) {
+  tmux.TypeLine(command + "; touch done");
+  return AwaitFile(tmux, board, "done");
 }
 
 std::vector<std::string> Rows(const std::string& pane) {
@@ -120,7 +132,7 @@ TEST_F(TerminalManners, KeysTypedDuringTheScanNeverShowAndWaitForTheShell) {
   const std::string later = tmux.Pane();
   EXPECT_FALSE(Shows(typing + later, "typed")) << later;
 
-  ASSERT_TRUE(tmux.AwaitPane([&](const std::string&) { return board.Exists("typed"); }));
+  ASSERT_TRUE(tmux.AwaitPane(RunOver));
   EXPECT_EQ(tmux.Pane(), undisturbed);
   EXPECT_EQ(board.Read("status"), "0\n");
   EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
@@ -140,8 +152,7 @@ TEST_F(TerminalManners, CtrlZDuringTheScanGivesTheShellASaneTerminalAndFgRedraws
   ASSERT_TRUE(tmux.AwaitPane([](const std::string& pane) {
     return Shows(pane, "Stopped") && pane.find("\n$\n") != std::string::npos;
   }));
-  tmux.TypeLine("stty -a > stty-stopped");
-  ASSERT_TRUE(tmux.AwaitPane([&](const std::string&) { return board.Exists("stty-stopped"); }));
+  ASSERT_TRUE(RunAtThePrompt(tmux, board, "stty -a > stty-stopped"));
   const std::string stopped = board.Read("stty-stopped");
   EXPECT_TRUE(Shows(stopped, " echo ") && Shows(stopped, " icanon ")) << stopped;
   EXPECT_FALSE(board.Exists("status"));
@@ -190,7 +201,7 @@ TEST_F(TerminalManners, RunInTheBackgroundWaitsForTheForeground) {
   Tmux tmux;
   tmux.StartShell(board.Path(), 80, 25);
   tmux.TypeLine("sh run.sh &");
-  ASSERT_TRUE(tmux.AwaitPane([&](const std::string&) { return board.Exists("stty-before"); }));
+  ASSERT_TRUE(AwaitFile(tmux, board, "started"));
   EXPECT_FALSE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, kBanner); },
                               std::chrono::seconds(1)))
       << tmux.Pane();
@@ -231,15 +242,13 @@ TEST_F(TerminalManners, AnyKeyEndsTheLastWaitAlsoAfterCtrlZ) {
   ASSERT_TRUE(tmux.AwaitRawMode());
   tmux.Keys({"C-z"});
   ASSERT_TRUE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, "Stopped"); }));
-  tmux.TypeLine("stty -a > stty-stopped");
-  ASSERT_TRUE(tmux.AwaitPane([&](const std::string&) { return board.Exists("stty-stopped"); }));
+  ASSERT_TRUE(RunAtThePrompt(tmux, board, "stty -a > stty-stopped"));
   EXPECT_TRUE(Shows(board.Read("stty-stopped"), " icanon "));
   tmux.TypeLine("fg");
   ASSERT_TRUE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, "\nsh run.sh\n"); }));
   ASSERT_TRUE(tmux.AwaitRawMode());
   tmux.Keys({"Right"});
-  ASSERT_TRUE(tmux.AwaitPane([&](const std::string&) { return board.Exists("stty-after"); }))
-      << tmux.Pane();
+  ASSERT_TRUE(AwaitFile(tmux, board, "over")) << tmux.Pane();
   EXPECT_EQ(board.Read("status"), "62\n") << "the number of the error the report names";
   EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
   EXPECT_FALSE(Shows(tmux.Pane(), "[C")) << tmux.Pane();

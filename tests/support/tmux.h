@@ -30,13 +30,14 @@ class Tmux {
   }
 
   // Runs a shell command in a window of that size, in a directory, and waits up to ten seconds
-  // for it to end; the window stays for a look at it. The command's exit status and a newline,
-  // or nothing when it did not end.
+  // for it to end (for the status file whole, not only begun); the window stays for a look at it.
+  // The command's exit status and a newline, or nothing when it did not end.
   std::string RunInWindow(const std::filesystem::path& directory, int columns, int rows,
                           const std::string& command) {
     const std::filesystem::path status = directory / "status";
     Command({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
-             directory.string(), command + "; echo $? > status; sleep 60"});
+             directory.string(),
+             command + "; echo $? > status.part; mv status.part status; sleep 60"});
     for (int wait = 0; wait < 200 && !std::filesystem::exists(status); ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(status);
