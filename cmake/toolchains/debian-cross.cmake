@@ -18,3 +18,5 @@ set(ENV{PKG_CONFIG_LIBDIR}
 # the target's system calls, not for the target's loader.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLVAREK_QEMU} -L /usr/${TOLVAREK_CROSS_TRIPLET}
     -E LD_LIBRARY_PATH=/usr/${TOLVAREK_CROSS_TRIPLET}/lib -U LD_PRELOAD)
+# A library preloaded into the program itself is given to it with this option of the emulator.
+set(TOLVAREK_EMULATOR_ENVIRONMENT_OPTION -E)

@@ -52,20 +52,38 @@ void TerminalDisplay::Flush() {
   DrawWaitingScreen();
 }
 
-// The row after the screen's last one: a line end from its last row, which scrolls the screen up
-// by one on a terminal of 25 rows or fewer.
 void TerminalDisplay::LeaveScreen() {
   const std::lock_guard draw(drawMutex_);
   DrawWaitingScreen();
-  if (!drawnOnce_) return;
-  const int lastRow = std::min(kScreenRows, shownSize_.Rows);
-  sink_.Write("\x1b[" + std::to_string(lastRow) + ";1H\r\n");
+  LeaveLocked();
+}
+
+void TerminalDisplay::RedrawInFull() {
+  const std::lock_guard draw(drawMutex_);
+  RedrawAllLocked();
+}
+
+void TerminalDisplay::Suspend() {
+  const std::lock_guard draw(drawMutex_);
+  DrawWaitingScreen();
+  LeaveLocked();
+  const std::lock_guard lock(waitingMutex_);
+  suspended_ = true;
+}
+
+void TerminalDisplay::Resume() {
+  const std::lock_guard draw(drawMutex_);
+  {
+    const std::lock_guard lock(waitingMutex_);
+    suspended_ = false;
+  }
+  RedrawAllLocked();
 }
 
 void TerminalDisplay::DrawWhenDue() {
   std::unique_lock lock(waitingMutex_);
   for (;;) {
-    waitingChanged_.wait(lock, [this] { return hasWaiting_ || stopping_; });
+    waitingChanged_.wait(lock, [this] { return (hasWaiting_ && !suspended_) || stopping_; });
     if (stopping_) return;
     const auto due = lastDraw_ + kFrameInterval;
     if (std::chrono::steady_clock::now() < due) {
@@ -85,18 +103,44 @@ void TerminalDisplay::DrawWaitingScreen() {
   ScreenImage next;
   {
     const std::lock_guard lock(waitingMutex_);
-    if (!hasWaiting_) return;
+    if (!hasWaiting_ || suspended_) return;
     next = waiting_;
     hasWaiting_ = false;
     lastDraw_ = std::chrono::steady_clock::now();
   }
   // A terminal whose size changed shows something unknown: it gets the whole screen again.
   const WindowSize size = sink_.Window();
-  const bool redrawAll = !drawnOnce_ || size != shownSize_;
+  const bool redrawAll = !drawnOnce_ || contentsUnknown_ || size != shownSize_;
   sink_.Write(BuildFrame(shown_, next, size.Rows, size.Columns, redrawAll));
   shown_ = next;
   shownSize_ = size;
   drawnOnce_ = true;
+  contentsUnknown_ = false;
+  left_ = false;
+}
+
+// The screen as it was last drawn, unless a newer one waits, drawn whole (later, when
+// suspended). Nothing has to be drawn again before the first screen.
+void TerminalDisplay::RedrawAllLocked() {
+  contentsUnknown_ = true;
+  {
+    const std::lock_guard lock(waitingMutex_);
+    if (!hasWaiting_ && drawnOnce_) {
+      waiting_ = shown_;
+      hasWaiting_ = true;
+    }
+  }
+  DrawWaitingScreen();
+}
+
+// The row after the screen's last one: a line end from its last row, which scrolls the screen up
+// by one on a terminal of 25 rows or fewer. What the terminal then shows is no longer known.
+void TerminalDisplay::LeaveLocked() {
+  if (!drawnOnce_ || left_) return;
+  const int lastRow = std::min(kScreenRows, shownSize_.Rows);
+  sink_.Write("\x1b[" + std::to_string(lastRow) + ";1H\r\n");
+  left_ = true;
+  contentsUnknown_ = true;
 }
 
 }  // namespace tolvarek

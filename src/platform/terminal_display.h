@@ -17,6 +17,11 @@ namespace tolvarek {
 // waits for a drawing thread, so the last screen of a burst reaches the terminal even when the
 // program then goes quiet for a long time. The terminal's own colours, cursor and main screen
 // are used as they are, and the last screen stays when the program ends.
+//
+// A window whose contents the display no longer knows (its first screen, a new size, the shell's
+// text after a suspension) gets the whole screen, and whatever a larger window holds beyond it
+// is emptied. Every operation may be called from any thread: the host's answers to a resized
+// window or a suspended program come from a thread of their own.
 class TerminalDisplay : public Display {
  public:
   static constexpr std::chrono::milliseconds kFrameInterval{16};
@@ -34,10 +39,21 @@ class TerminalDisplay : public Display {
   void Flush() override;
   void LeaveScreen() override;
 
+  // The window's contents are unknown (it was resized, or something else wrote to it): the
+  // screen is drawn again in full, at the window's size as it is now.
+  void RedrawInFull();
+  // The shell takes the terminal for a while: the screen waiting is drawn, the terminal's cursor
+  // goes below the screen's last row as for LeaveScreen, and nothing more is drawn until Resume.
+  void Suspend();
+  // Back from a suspension: drawing goes on, starting with the whole screen.
+  void Resume();
+
  private:
   void DrawWhenDue();
   // The caller holds drawMutex_.
   void DrawWaitingScreen();
+  void RedrawAllLocked();
+  void LeaveLocked();
 
   // One drawing at a time; guards what the terminal shows and everything written to it.
   std::mutex drawMutex_;
@@ -45,12 +61,17 @@ class TerminalDisplay : public Display {
   ScreenImage shown_;
   WindowSize shownSize_;
   bool drawnOnce_ = false;
+  // What the terminal shows is not shown_: the next frame draws every row.
+  bool contentsUnknown_ = false;
+  // The terminal's cursor stands below the screen.
+  bool left_ = false;
 
   // Guards the screen waiting to be drawn and the drawing thread's orders.
   std::mutex waitingMutex_;
   std::condition_variable waitingChanged_;
   ScreenImage waiting_;
   bool hasWaiting_ = false;
+  bool suspended_ = false;
   bool stopping_ = false;
   std::chrono::steady_clock::time_point lastDraw_;
 

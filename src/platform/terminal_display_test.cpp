@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/cp437.h"
 #include "support/emulated_terminal.h"
@@ -108,10 +110,81 @@ TEST(TerminalDisplay, ScreenWaitingAtTheEndIsDrawn) {
   EXPECT_NE(out.TakeOutput().find("Saving - C:\\BBS\\BULLET1.CLR"), std::string::npos);
 }
 
+TEST(TerminalDisplay, RedrawInFullDrawsEveryRowAtTheNewSize) {
+  RecordingSink out({25, 80});
+  TerminalDisplay display(out);
+  ScreenImage screen = SampleScreen();
+  display.RedrawInFull();
+  display.Flush();
+  EXPECT_EQ(out.TakeOutput(), "") << "nothing to draw again before the first screen";
+  display.ShowScreen(screen);
+  display.Flush();
+  out.TakeOutput();
+
+  out.Resize({20, 60});
+  display.RedrawInFull();
+  const std::string smaller = out.TakeOutput();
+  EXPECT_TRUE(smaller.starts_with("\x1b[0m\x1b[1;1H")) << smaller;
+  EXPECT_NE(smaller.find("\x1b[20;1H"), std::string::npos);
+  EXPECT_EQ(smaller.find("\x1b[21;1H"), std::string::npos);
+}
+
+// While the shell has the terminal nothing is drawn; back from it, the newest screen is drawn
+// whole. The stand-in for the shell's lines comes after the screen's last row.
+TEST(TerminalDisplay, SuspendedDisplayDrawsNothingUntilItResumes) {
+  RecordingSink out({25, 80});
+  TerminalDisplay display(out);
+  ScreenImage screen = SampleScreen();
+  display.ShowScreen(screen);
+  display.Suspend();
+  EXPECT_TRUE(out.TakeOutput().ends_with("\x1b[25;1H\r\n"));
+
+  PutRow(screen, 2, "Line 2 read while stopped");
+  display.ShowScreen(screen);
+  display.RedrawInFull();
+  display.LeaveScreen();
+  display.Suspend();
+  display.Flush();
+  EXPECT_EQ(out.TakeOutput(), "");
+
+  display.Resume();
+  const std::string resumed = out.TakeOutput();
+  EXPECT_TRUE(resumed.starts_with("\x1b[0m\x1b[1;1H")) << resumed;
+  EXPECT_NE(resumed.find("Line 2 read while stopped"), std::string::npos);
+  EXPECT_NE(resumed.find("\x1b[25;1H"), std::string::npos);
+}
+
+// The answers to a resize or a suspension come from another thread while the program shows its
+// screens; whatever the order, the terminal ends up showing the last screen.
+TEST(TerminalDisplay, RedrawsFromAnotherThreadWhileScreensArrive) {
+  RecordingSink out({25, 80});
+  TerminalDisplay display(out);
+  std::atomic<bool> done{false};
+  std::thread answering([&] {
+    for (int round = 0; !done; ++round) {
+      if (round % 3 == 0) display.RedrawInFull();
+      if (round % 3 == 1) display.Suspend();
+      if (round % 3 == 2) display.Resume();
+    }
+    display.Resume();
+  });
+  ScreenImage screen = SampleScreen();
+  for (int line = 1; line <= 2000; ++line) {
+    PutRow(screen, 2, "Line " + std::to_string(line) + " read");
+    display.ShowScreen(screen);
+    if (line % 100 == 0) display.Flush();
+  }
+  done = true;
+  answering.join();
+  display.Flush();
+  EXPECT_TRUE(out.AwaitOutput("Line 2000 read"));
+}
+
 #ifdef TOLVAREK_HAVE_LIBVTERM
 
-void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, int rows,
-                 int columns) {
+// Without scrolling the terminal beyond the lines it had scrolled before.
+void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, int rows, int columns,
+                 int scrolledBefore = 0) {
   for (int row = 1; row <= rows; ++row) {
     EXPECT_EQ(emulator.Row(row),
               Cp437ToUtf8(RowText(screen, row).substr(0, static_cast<std::size_t>(columns))))
@@ -120,7 +193,7 @@ void ExpectShows(const EmulatedTerminal& emulator, const ScreenImage& screen, in
   const std::pair<int, int> cursor{std::min(screen.CursorRow, rows),
                                    std::min({screen.CursorColumn, 80, columns})};
   EXPECT_EQ(emulator.Cursor(), cursor);
-  EXPECT_EQ(emulator.ScrolledLines(), 0);
+  EXPECT_EQ(emulator.ScrolledLines(), scrolledBefore);
 }
 
 #endif
@@ -169,6 +242,61 @@ TEST(TerminalDisplayInEmulator, SmallTerminalShowsWhatFitsWithoutScrolling) {
   display.Flush();
   emulator.Feed(terminal.TakeOutput());
   ExpectShows(emulator, screen, 20, 60);
+#endif
+}
+
+// What the shell left in a window larger than the console is gone with the first screen; the
+// screen stands at the top left.
+TEST(TerminalDisplayInEmulator, LargerWindowShowsTheScreenAndNothingElse) {
+#ifndef TOLVAREK_HAVE_LIBVTERM
+  GTEST_SKIP() << "install libvterm-dev";
+#else
+  RecordingSink terminal({40, 120});
+  EmulatedTerminal emulator(40, 120);
+  for (int row = 1; row <= 40; ++row) emulator.Feed(std::string(120, '#'));
+  TerminalDisplay display(terminal);
+  ScreenImage screen = SampleScreen();
+  screen.CursorRow = 21;
+  screen.CursorColumn = 1;
+  display.ShowScreen(screen);
+  display.Flush();
+  emulator.Feed(terminal.TakeOutput());
+  for (int row = 1; row <= 40; ++row) {
+    const std::string beyond = row <= kScreenRows ? Cp437ToUtf8(RowText(screen, row)) : "";
+    EXPECT_EQ(emulator.Row(row), beyond + std::string(row <= kScreenRows ? 40 : 120, ' '))
+        << "row " << row;
+  }
+  EXPECT_EQ(emulator.Cursor(), std::make_pair(21, 1));
+#endif
+}
+
+// Smaller and back: each size shows the screen as it fits, nothing of the drawing before it.
+TEST(TerminalDisplayInEmulator, ResizedWindowIsDrawnAgainInFull) {
+#ifndef TOLVAREK_HAVE_LIBVTERM
+  GTEST_SKIP() << "install libvterm-dev";
+#else
+  RecordingSink terminal({25, 80});
+  EmulatedTerminal emulator(25, 80);
+  TerminalDisplay display(terminal);
+  const ScreenImage screen = SampleScreen();
+  display.ShowScreen(screen);
+  display.Flush();
+  emulator.Feed(terminal.TakeOutput());
+
+  struct Size {
+    int rows;
+    int columns;
+  };
+  for (const Size size : {Size{20, 60}, Size{25, 80}}) {
+    // A shrinking terminal pushes rows above the cursor out of its window.
+    emulator.Resize(size.rows, size.columns);
+    emulator.Feed("\x1b[1;1Hthe shell's text after the resize");
+    const int scrolled = emulator.ScrolledLines();
+    terminal.Resize({size.rows, size.columns});
+    display.RedrawInFull();
+    emulator.Feed(terminal.TakeOutput());
+    ExpectShows(emulator, screen, size.rows, size.columns, scrolled);
+  }
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -30,6 +31,9 @@ void AppendCursorPosition(std::string& frame, Cell cell) {
   frame += 'H';
 }
 
+constexpr std::string_view kEraseToEndOfRow = "\x1b[K";
+constexpr std::string_view kEraseToEndOfWindow = "\x1b[J";
+
 }  // namespace
 
 std::string BuildFrame(const ScreenImage& shown, const ScreenImage& next, int terminalRows,
@@ -46,6 +50,12 @@ std::string BuildFrame(const ScreenImage& shown, const ScreenImage& next, int te
     for (int column = 0; column < columns; ++column) {
       frame += Cp437Glyph(after[static_cast<std::size_t>(column)]);
     }
+    // Only past column 80: a terminal whose last column was just written would erase that cell.
+    if (redrawAll && terminalColumns > kScreenColumns) frame += kEraseToEndOfRow;
+  }
+  if (redrawAll && terminalRows > kScreenRows) {
+    AppendCursorPosition(frame, {kScreenRows + 1, 1});
+    frame += kEraseToEndOfWindow;
   }
   const Cell cursor = VisibleCursor(next, rows, columns);
   if (!frame.empty() || cursor != VisibleCursor(shown, rows, columns)) {

@@ -77,5 +77,24 @@ TEST(BuildFrame, SmallTerminalGetsTheRowsAndColumnsThatFit) {
   EXPECT_EQ(BuildFrame(next, below, 20, 60, false), "");
 }
 
+// What the shell left to the right of the screen and below it goes with the first frame; the
+// frames after it touch nothing but the screen.
+TEST(BuildFrame, FullFrameEmptiesALargerWindowBeyondTheScreen) {
+  ScreenImage next = BlankScreen();
+  PutRow(next, 1, "banner");
+  next.CursorRow = 4;
+  const std::string frame = BuildFrame(BlankScreen(), next, 40, 120, true);
+  EXPECT_NE(frame.find("\x1b[1;1H" + RowGlyphs("banner") + "\x1b[K\x1b[2;1H"), std::string::npos);
+  EXPECT_EQ(Occurrences(frame, "\x1b[K"), 25u);
+  EXPECT_TRUE(frame.ends_with("\x1b[26;1H\x1b[J\x1b[4;1H"));
+
+  ScreenImage changed = next;
+  PutRow(changed, 2, "row two");
+  EXPECT_EQ(BuildFrame(next, changed, 40, 120, false),
+            "\x1b[2;1H" + RowGlyphs("row two") + "\x1b[4;1H");
+  EXPECT_EQ(BuildFrame(next, changed, 25, 80, true).find("\x1b[K"), std::string::npos);
+  EXPECT_EQ(BuildFrame(next, changed, 25, 80, true).find("\x1b[J"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tolvarek

@@ -126,7 +126,7 @@ int ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const Stateme
     console.Flush();
     std::this_thread::sleep_for(kPauseBeforeLastKey);
     keys_.DiscardTypeAhead();
-    keys_.ReadKey();
+    keys_.AwaitAnyKey();
     console.LineEnd();
   }
   return number;

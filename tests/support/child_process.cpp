@@ -68,9 +68,16 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   return result;
 }
 
+namespace {
+
+const std::vector<std::string> kEmulatorCommand = {TOLVAREK_EMULATOR_COMMAND};
+
+}  // namespace
+
 std::vector<std::string> ProgramCommand(std::vector<std::string> before,
                                         const std::vector<std::string>& arguments) {
-  for (const char* word : {TOLVAREK_PROGRAM_COMMAND}) before.emplace_back(word);
+  before.insert(before.end(), kEmulatorCommand.begin(), kEmulatorCommand.end());
+  before.emplace_back(TOLVAREK_PROGRAM_PATH);
   before.insert(before.end(), arguments.begin(), arguments.end());
   return before;
 }
@@ -84,6 +91,19 @@ std::string ShellLine(const std::vector<std::string>& words) {
     line += '\'';
   }
   return line;
+}
+
+std::string PreloadingShellLine(const std::string& hostPreload, const std::string& programPreload) {
+  if (kEmulatorCommand.empty()) {
+    return ShellLine({"env", "LD_PRELOAD=" + hostPreload + " " + programPreload}) + " " +
+           ShellLine(ProgramCommand());
+  }
+  std::vector<std::string> command = kEmulatorCommand;
+  if (!programPreload.empty()) {
+    command.insert(command.end(), {TOLVAREK_EMULATOR_SETS_VARIABLE, "LD_PRELOAD=" + programPreload});
+  }
+  command.emplace_back(TOLVAREK_PROGRAM_PATH);
+  return ShellLine({"env", "LD_PRELOAD=" + hostPreload}) + " " + ShellLine(command);
 }
 
 bool HaveProgram(const std::string& name) {

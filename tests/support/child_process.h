@@ -31,6 +31,12 @@ std::vector<std::string> ProgramCommand(std::vector<std::string> before = {},
 // Words as one line for sh, each quoted.
 std::string ShellLine(const std::vector<std::string>& words);
 
+// A line for sh that runs the program under test with libraries preloaded: `hostPreload` into
+// the process that asks the host's C library for the time and carries out the system calls
+// (faketime's library: the program, or the emulator that runs it), `programPreload` into the
+// program itself (a library that wraps the program's own calls).
+std::string PreloadingShellLine(const std::string& hostPreload, const std::string& programPreload);
+
 // Whether a program is on the PATH.
 bool HaveProgram(const std::string& name);
 

@@ -47,6 +47,11 @@ class EmulatedTerminal {
   EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
   void Feed(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+  // The user resized the window.
+  void Resize(int rows, int columns) {
+    vterm_set_size(vterm_, rows, columns);
+    columns_ = columns;
+  }
 
   // The row (1-based) as UTF-8, an empty cell as a space.
   std::string Row(int row) const {

@@ -27,7 +27,15 @@ class RecordingSink : public TerminalSink {
     for (const std::string_view piece : pieces) recorded_.append(piece);
     grew_.notify_all();
   }
-  WindowSize Window() const override { return window_; }
+  WindowSize Window() const override {
+    const std::lock_guard lock(mutex_);
+    return window_;
+  }
+  // The window as the user just resized it.
+  void Resize(WindowSize window) {
+    const std::lock_guard lock(mutex_);
+    window_ = window;
+  }
 
   // Everything written so far.
   std::string Output() const {

@@ -22,6 +22,7 @@ class ScriptedKeyboard : public Keyboard {
     keys_.pop_front();
     return key;
   }
+  void AwaitAnyKey() override { ReadKey(); }
   void DiscardTypeAhead() override { ++Discards; }
 
   int KeysAwaited = 0;

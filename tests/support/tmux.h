@@ -1,10 +1,13 @@
 #pragma once
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +19,7 @@ namespace tolvarek {
 // tmux on a private server, so a test neither sees nor disturbs the user's sessions.
 class Tmux {
  public:
-  Tmux() : socket_("tolvarek-test-" + std::to_string(getpid())) {}
+  Tmux() : socket_("tolvarek-test-" + std::to_string(getpid()) + "-" + std::to_string(++made_)) {}
   ~Tmux() { Command({"kill-server"}); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
@@ -27,20 +30,87 @@ class Tmux {
   }
 
   // Runs a shell command in a window of that size, in a directory, and waits up to ten seconds
-  // for it to end; the window stays for a look at it. The command's exit status and a newline,
-  // or nothing when it did not end.
+  // for it to end (for the status file whole, not only begun); the window stays for a look at it.
+  // The command's exit status and a newline, or nothing when it did not end.
   std::string RunInWindow(const std::filesystem::path& directory, int columns, int rows,
                           const std::string& command) {
     const std::filesystem::path status = directory / "status";
     Command({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
-             directory.string(), command + "; echo $? > status; sleep 60"});
+             directory.string(),
+             command + "; echo $? > status.part; mv status.part status; sleep 60"});
     for (int wait = 0; wait < 200 && !std::filesystem::exists(status); ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(status);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // An interactive shell with job control in a window of that size, in a directory: "$ " is its
+  // prompt (a pane's rows come without their trailing spaces) and it keeps no history.
+  void StartShell(const std::filesystem::path& directory, int columns, int rows) {
+    Command({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
+             directory.string(), "env PS1='$ ' HISTFILE=/dev/null bash --norc -i"});
+    AwaitPane([](const std::string& pane) { return pane.starts_with("$\n"); });
+  }
+  // Keys by their tmux names (Enter, Right, F1, C-z), or text when literal.
+  void Keys(const std::vector<std::string>& keys, bool literal = false) {
+    std::vector<std::string> command = {"send-keys"};
+    if (literal) command.push_back("-l");
+    command.insert(command.end(), keys.begin(), keys.end());
+    Command(command);
+  }
+  // A line typed at the shell's prompt, and Enter.
+  void TypeLine(const std::string& line) {
+    Keys({line}, true);
+    Keys({"Enter"});
+  }
+  std::string Pane() { return Command({"capture-pane", "-p"}).Output; }
+  // Waits until the pane shows what is looked for, ten seconds unless told; false if it never
+  // does.
+  template <typename Shows>
+  bool AwaitPane(Shows shows, std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (!shows(Pane())) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  // Waits up to ten seconds until the program in the pane awaits a key in raw mode; false if it
+  // never does.
+  bool AwaitRawMode() {
+    return AwaitPane([this](const std::string&) {
+      const std::optional<termios> modes = PaneModes();
+      return modes && (modes->c_lflag & ICANON) == 0;
+    });
+  }
+  // The pane's terminal modes as stty -a tells them.
+  std::string ModesOfThePane() {
+    return RunChild({"stty", "-a", "-F", PaneTerminal()}, "/").Output;
+  }
+
+  // The user resizes the window.
+  void ResizeWindow(int columns, int rows) {
+    Command({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  }
+
  private:
+  std::string PaneTerminal() {
+    std::string tty = Command({"display-message", "-p", "#{pane_tty}"}).Output;
+    if (!tty.empty()) tty.pop_back();
+    return tty;
+  }
+  std::optional<termios> PaneModes() {
+    const int fd = ::open(PaneTerminal().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    termios modes{};
+    const bool read = ::tcgetattr(fd, &modes) == 0;
+    ::close(fd);
+    if (!read) return std::nullopt;
+    return modes;
+  }
+
+  // A server that is still going away must not be mistaken for the next one.
+  static inline int made_ = 0;
   std::string socket_;
 };
 

@@ -2,7 +2,7 @@
 # Under Wine a program has a console only when it is started in a terminal: in tmux (80x25, a
 # server of its own), the unit tests that need a console run and pass, none skipped; the program
 # runs the sample board to the end in the console; at "Hit any key to return to system" a cursor
-# key is ignored and a letter ends the run; Ctrl-C there ends it with status 130.
+# key ends the run, as any key does; Ctrl-C there ends it with status 130.
 # Usage, from the source directory:
 #   tests/win32/console_in_terminal.sh TESTS PROGRAM EMULATOR...
 set -euo pipefail
@@ -84,7 +84,7 @@ else
 fi
 
 # Four settings of five: the report of the untrapped error waits for a key on a console.
-for ending in letter ctrl-c; do
+for ending in cursor-key ctrl-c; do
   board "$ending"
   printf '"Harbour Lights"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n' >"$scratch/$ending/tolvarek.def"
   start "$ending" "$scratch/$ending" "${emulator[@]}" "$program"
@@ -93,10 +93,8 @@ for ending in letter ctrl-c; do
     continue
   fi
   sleep 0.5  # the short pause before the wait, whose keys are discarded
-  if [ "$ending" = letter ]; then
+  if [ "$ending" = cursor-key ]; then
     tmux -L "$socket" send-keys -t "$ending" Right
-    ! await "$ending" 1 || fail "$ending: the right arrow ended the wait"
-    tmux -L "$socket" send-keys -t "$ending" x
     expected=62
   else
     tmux -L "$socket" send-keys -t "$ending" C-c

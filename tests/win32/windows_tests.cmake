@@ -2,15 +2,16 @@
 # build is made on Linux; the program is compared, byte for byte, with a Linux build of the same
 # sources on the sample board and the trap paths a real board can show.
 
-# Tests that start the program as a Linux process (through child processes or pseudo-terminals)
-# belong to the Linux builds.
+# Tests that start the program as a Linux process (through child processes, pseudo-terminals or
+# tmux) belong to the Linux builds.
 function(tolvarek_leave_out_linux_process_tests sources)
   set(kept)
   foreach(source IN LISTS ${sources})
     if(source MATCHES "/tests/support/(child_process|pseudo_terminal)\\.cpp$")
       continue()
     endif()
-    file(STRINGS ${source} linuxProcesses REGEX "#include \"support/(child_process|pseudo_terminal)\\.h\"")
+    file(STRINGS ${source} linuxProcesses
+         REGEX "#include \"support/(child_process|pseudo_terminal|tmux)\\.h\"")
     if(NOT linuxProcesses)
       list(APPEND kept ${source})
     endif()

@@ -4,91 +4,28 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
-
-#include "platform/key_decoder.h"
 
 namespace tolvarek {
 
 namespace {
 
-// What a signal handler needs to put the terminal back. A handler can reach nothing else, so
-// this one piece of state is the process's.
-std::atomic<int> rawModeFd{-1};
-termios savedModes{};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void RestoreModesAndEnd(int signalNumber) {
-  const int fd = rawModeFd.load();
-  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &savedModes);
-  // The handler was installed with SA_RESETHAND: the signal, raised again, now ends the
-  // process the default way, so the shell sees what ended it.
-  ::raise(signalNumber);
-}
-
-// Raw mode for the length of one key wait. TCSANOW keeps the keys typed ahead; a signal that
-// ends the program meanwhile first restores the terminal. Signals that were ignored when the
-// program started (nohup) stay ignored.
-class RawMode {
- public:
-  explicit RawMode(int fd) : fd_(fd) {
-    saved_ = ::tcgetattr(fd, &savedModes) == 0;
-    if (!saved_) return;
-    rawModeFd.store(fd);
-    InstallHandlers();
-    termios raw = savedModes;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    // Enter arrives as CR, the character it gives on the board's machine.
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IGNCR);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &raw);
-  }
-
-  ~RawMode() {
-    if (!saved_) return;
-    ::tcsetattr(fd_, TCSANOW, &savedModes);
-    rawModeFd.store(-1);
-    RestoreHandlers();
-  }
-
-  RawMode(const RawMode&) = delete;
-  RawMode& operator=(const RawMode&) = delete;
-
- private:
-  void InstallHandlers() {
-    struct sigaction restoring {};
-    restoring.sa_handler = RestoreModesAndEnd;
-    restoring.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigemptyset(&restoring.sa_mask);
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      ::sigaction(kEndingSignals[i], nullptr, &previous_[i]);
-      if (previous_[i].sa_handler == SIG_DFL) ::sigaction(kEndingSignals[i], &restoring, nullptr);
+// Whether a byte arrives within the time (none: no limit). A signal that interrupts the wait (a
+// resized window) does not shorten it, lest a cursor key be cut in two.
+bool InputArrives(int fd, std::optional<std::chrono::milliseconds> timeout) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    int wait = -1;
+    if (timeout) {
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
+      wait = static_cast<int>(std::max(*timeout - waited, std::chrono::milliseconds(0)).count());
     }
+    pollfd request{fd, POLLIN, 0};
+    const int ready = ::poll(&request, 1, wait);
+    if (ready >= 0 || errno != EINTR) return ready > 0;
   }
-
-  void RestoreHandlers() {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
-    }
-  }
-
-  int fd_;
-  bool saved_ = false;
-  std::array<struct sigaction, kEndingSignals.size()> previous_{};
-};
-
-constexpr int kNoTimeout = -1;
-
-// Whether a byte arrives within the time; a signal that interrupts the wait ends it early.
-bool InputArrives(int fd, int timeoutMilliseconds) {
-  pollfd request{fd, POLLIN, 0};
-  return ::poll(&request, 1, timeoutMilliseconds) > 0;
 }
 
 // The next byte of the input; nothing at its end or when it cannot be read any more (a
@@ -100,7 +37,7 @@ std::optional<char> ReadByte(int fd) {
     if (got == 1) return byte;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      InputArrives(fd, kNoTimeout);
+      InputArrives(fd, std::nullopt);
       continue;
     }
     return std::nullopt;
@@ -109,27 +46,43 @@ std::optional<char> ReadByte(int fd) {
 
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), redirected_(::isatty(fd) == 0) {}
+PosixKeyboard::PosixKeyboard(int fd) : fd_(fd) {}
+
+PosixKeyboard::PosixKeyboard(PosixTerminalModes& terminal)
+    : fd_(terminal.Descriptor()), terminal_(&terminal) {}
 
 std::optional<char> PosixKeyboard::ReadKey() {
-  if (redirected_) return ReadByte(fd_);
-  return ReadTerminalKey();
+  if (IsRedirected()) return ReadByte(fd_);
+  const PosixTerminalModes::KeyWait raw(*terminal_);
+  for (;;) {
+    const std::optional<DecodedKey> key = ReadTerminalKey();
+    if (!key) return std::nullopt;
+    if (key->Outcome == KeyOutcome::Character) return key->Character;
+  }
+}
+
+void PosixKeyboard::AwaitAnyKey() {
+  if (IsRedirected()) {
+    ReadByte(fd_);
+  } else {
+    const PosixTerminalModes::KeyWait raw(*terminal_);
+    ReadTerminalKey();
+  }
 }
 
 void PosixKeyboard::DiscardTypeAhead() {
-  if (redirected_) return;
+  if (IsRedirected()) return;
   ::tcflush(fd_, TCIFLUSH);
   unread_.clear();
 }
 
 // Reads byte by byte, so that no byte after the key is taken from the terminal: what the
 // program does not use stays for the shell.
-std::optional<char> PosixKeyboard::ReadTerminalKey() {
-  const RawMode raw(fd_);
+std::optional<DecodedKey> PosixKeyboard::ReadTerminalKey() {
   for (;;) {
     DecodedKey key = DecodeKey(unread_, true);
     if (key.Outcome == KeyOutcome::Incomplete) {
-      if (unread_.empty() || InputArrives(fd_, static_cast<int>(kSequenceGap.count()))) {
+      if (unread_.empty() || InputArrives(fd_, kSequenceGap)) {
         const std::optional<char> byte = ReadByte(fd_);
         if (!byte) return std::nullopt;
         unread_.push_back(*byte);
@@ -138,7 +91,7 @@ std::optional<char> PosixKeyboard::ReadTerminalKey() {
       key = DecodeKey(unread_, false);
     }
     unread_.erase(0, key.Consumed);
-    if (key.Outcome == KeyOutcome::Character) return key.Character;
+    return key;
   }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_output.h"
+#include "platform/posix/terminal_modes.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
@@ -35,33 +37,83 @@ void KeepRunningWhenOutputCloses() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-std::unique_ptr<Display> DisplayOn(PosixOutput& standardOutput) {
-  if (::isatty(STDOUT_FILENO) != 0) return std::make_unique<TerminalDisplay>(standardOutput);
+// The terminal whose modes the run looks after: the keyboard's, or the screen's when the keys
+// come from elsewhere (tolvarek < answers), since its keys would echo over the screen.
+std::unique_ptr<PosixTerminalModes> TerminalOfTheRun() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (::isatty(fd) != 0) return std::make_unique<PosixTerminalModes>(fd);
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TerminalDisplay> ScreenOn(PosixOutput& standardOutput) {
+  if (::isatty(STDOUT_FILENO) == 0) return nullptr;
+  return std::make_unique<TerminalDisplay>(standardOutput);
+}
+
+std::unique_ptr<StreamDisplay> StreamOn(PosixOutput& standardOutput,
+                                        const TerminalDisplay* screen) {
+  if (screen != nullptr) return nullptr;
   return std::make_unique<StreamDisplay>(standardOutput);
 }
 
+PosixKeyboard KeyboardOn(PosixTerminalModes* terminal) {
+  const bool keysFromTheTerminal = terminal != nullptr && terminal->Descriptor() == STDIN_FILENO;
+  return keysFromTheTerminal ? PosixKeyboard(*terminal) : PosixKeyboard(STDIN_FILENO);
+}
+
+std::unique_ptr<PosixTerminalSignals> SignalsFor(PosixTerminalModes* terminal,
+                                                 TerminalDisplay* screen) {
+  if (terminal == nullptr) return nullptr;
+  return std::make_unique<PosixTerminalSignals>(*terminal, screen);
+}
+
 // A Linux machine: a host directory as drive C:, standard output as the console, standard error
-// for the lines beside it, standard input as the keyboard, and the system clock.
+// for the lines beside it, standard input as the keyboard, and the system clock. On a terminal,
+// the run has it without echo from start to end, and answers Ctrl-Z, a resized window and the
+// signals that end it.
 class PosixPlatform final : public HostPlatform {
  public:
   explicit PosixPlatform(const std::string& rootDirectory)
       : fileSystem_(rootDirectory),
         standardOutput_(STDOUT_FILENO),
-        display_(DisplayOn(standardOutput_)),
-        keyboard_(STDIN_FILENO),
+        terminal_(TerminalOfTheRun()),
+        screen_(ScreenOn(standardOutput_)),
+        stream_(StreamOn(standardOutput_, screen_.get())),
+        keyboard_(KeyboardOn(terminal_.get())),
         standardError_(STDERR_FILENO),
-        messages_(standardError_, *display_, ::isatty(STDERR_FILENO) != 0) {}
+        messages_(standardError_, Console(), ::isatty(STDERR_FILENO) != 0),
+        signals_(SignalsFor(terminal_.get(), screen_.get())) {
+    // Only once the signals are answered: from here on every way out gives the modes back.
+    if (terminal_) terminal_->BeginRun();
+  }
 
-  Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
+  // The last screen is complete before the modes are given back, with the signals still
+  // answered, so that nothing can end the program in between and leave the terminal without
+  // echo.
+  ~PosixPlatform() override {
+    Console().Flush();
+    if (terminal_) terminal_->End();
+  }
+
+  Platform View() override { return {fileSystem_, Console(), keyboard_, calendar_, messages_}; }
 
  private:
+  Display& Console() {
+    if (screen_) return *screen_;
+    return *stream_;
+  }
+
   PosixFileSystem fileSystem_;
   PosixOutput standardOutput_;
-  std::unique_ptr<Display> display_;
+  std::unique_ptr<PosixTerminalModes> terminal_;
+  std::unique_ptr<TerminalDisplay> screen_;
+  std::unique_ptr<StreamDisplay> stream_;
   PosixKeyboard keyboard_;
   PosixCalendar calendar_;
   PosixOutput standardError_;
   SinkMessageStream messages_;
+  std::unique_ptr<PosixTerminalSignals> signals_;
 };
 
 }  // namespace

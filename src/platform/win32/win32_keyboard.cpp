@@ -58,6 +58,23 @@ std::optional<char> CharacterOfKey(const KEY_EVENT_RECORD& key) {
   return Cp437Of(key.uChar.UnicodeChar);
 }
 
+bool IsKeyPress(const KEY_EVENT_RECORD& key) {
+  if (!key.bKeyDown) return false;
+  switch (key.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return false;
+    default:
+      return true;
+  }
+}
+
 Win32Keyboard::Win32Keyboard(HANDLE input) : input_(input) {
   DWORD mode = 0;
   redirected_ = ::GetConsoleMode(input, &mode) == 0;
@@ -73,6 +90,18 @@ std::optional<char> Win32Keyboard::ReadKey() {
   return byte;
 }
 
+void Win32Keyboard::AwaitAnyKey() {
+  if (redirected_) {
+    ReadKey();
+    return;
+  }
+  const KeyWaitMode waiting(input_);
+  for (;;) {
+    const std::optional<KEY_EVENT_RECORD> key = NextKeyEvent();
+    if (!key || IsKeyPress(*key)) return;
+  }
+}
+
 void Win32Keyboard::DiscardTypeAhead() {
   if (!redirected_) ::FlushConsoleInputBuffer(input_);
 }
@@ -80,13 +109,18 @@ void Win32Keyboard::DiscardTypeAhead() {
 std::optional<char> Win32Keyboard::ReadConsoleKey() {
   const KeyWaitMode waiting(input_);
   for (;;) {
+    const std::optional<KEY_EVENT_RECORD> key = NextKeyEvent();
+    if (!key) return std::nullopt;
+    if (const std::optional<char> character = CharacterOfKey(*key)) return character;
+  }
+}
+
+std::optional<KEY_EVENT_RECORD> Win32Keyboard::NextKeyEvent() {
+  for (;;) {
     INPUT_RECORD event{};
     DWORD got = 0;
     if (!::ReadConsoleInputW(input_, &event, 1, &got)) return std::nullopt;
-    if (got == 0 || event.EventType != KEY_EVENT) continue;
-    if (const std::optional<char> character = CharacterOfKey(event.Event.KeyEvent)) {
-      return character;
-    }
+    if (got == 1 && event.EventType == KEY_EVENT) return event.Event.KeyEvent;
   }
 }
 

@@ -17,10 +17,13 @@ class Win32Keyboard : public Keyboard {
 
   bool IsRedirected() const override { return redirected_; }
   std::optional<char> ReadKey() override;
+  void AwaitAnyKey() override;
   void DiscardTypeAhead() override;
 
  private:
   std::optional<char> ReadConsoleKey();
+  // The console's next key event; nothing when the console cannot be read.
+  std::optional<KEY_EVENT_RECORD> NextKeyEvent();
 
   HANDLE input_;
   bool redirected_;
@@ -32,5 +35,9 @@ class Win32Keyboard : public Keyboard {
 // Home, End, Page keys, Insert, Delete), Alt with a key, and characters code page 437 lacks give
 // nothing. AltGr (Ctrl with Alt) gives its character.
 std::optional<char> CharacterOfKey(const KEY_EVENT_RECORD& key);
+
+// Whether the key event is a key pressed, with a character or without (a cursor or function
+// key). Shift, Ctrl, Alt, the Windows keys and the lock keys alone press no key, as on DOS.
+bool IsKeyPress(const KEY_EVENT_RECORD& key);
 
 }  // namespace tolvarek

@@ -55,6 +55,27 @@ TEST(CharacterOfKey, KeysWithACharacterAnswerTheRestAreIgnored) {
   for (const Case& c : cases) EXPECT_EQ(CharacterOfKey(c.key), c.character) << c.what;
 }
 
+// "Hit any key": every key pressed ends the wait, not a modifier alone.
+TEST(IsKeyPress, AnyKeyDownButAModifierAlone) {
+  struct Case {
+    const char* what;
+    KEY_EVENT_RECORD key;
+    bool press;
+  };
+  const Case cases[] = {
+      {"c", Key(true, L'c', 'C'), true},
+      {"right arrow", Key(true, 0, VK_RIGHT, ENHANCED_KEY), true},
+      {"F1", Key(true, 0, VK_F1), true},
+      {"Alt with C", Key(true, L'c', 'C', LEFT_ALT_PRESSED), true},
+      {"the key let go", Key(false, L'c', 'C'), false},
+      {"Shift alone", Key(true, 0, VK_SHIFT, SHIFT_PRESSED), false},
+      {"Ctrl alone", Key(true, 0, VK_CONTROL, LEFT_CTRL_PRESSED), false},
+      {"Alt alone", Key(true, 0, VK_MENU, LEFT_ALT_PRESSED), false},
+      {"Caps Lock", Key(true, 0, VK_CAPITAL), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsKeyPress(c.key), c.press) << c.what;
+}
+
 TEST(Win32Keyboard, RedirectedInputGivesItsBytesUntilItEnds) {
   HANDLE reading = nullptr;
   HANDLE writing = nullptr;
@@ -68,8 +89,10 @@ TEST(Win32Keyboard, RedirectedInputGivesItsBytesUntilItEnds) {
   EXPECT_TRUE(keyboard.IsRedirected());
   EXPECT_EQ(keyboard.ReadKey(), 'c');
   keyboard.DiscardTypeAhead();
-  for (char expected : std::string("\x1b[Cq")) EXPECT_EQ(keyboard.ReadKey(), expected);
+  keyboard.AwaitAnyKey();
+  for (char expected : std::string("[Cq")) EXPECT_EQ(keyboard.ReadKey(), expected);
   EXPECT_EQ(keyboard.ReadKey(), std::nullopt);
+  keyboard.AwaitAnyKey();
   ::CloseHandle(reading);
 }
 
@@ -95,6 +118,12 @@ TEST(Win32KeyboardInAConsole, KeysOfTheConsoleTypedAheadAreTakenKeysWithoutAChar
   keyboard.DiscardTypeAhead();
   console.Type({Key(true, L'c', 'C')});
   EXPECT_EQ(keyboard.ReadKey(), 'c');
+
+  console.Type({Key(true, 0, VK_SHIFT, SHIFT_PRESSED), Key(true, 0, VK_RIGHT, ENHANCED_KEY),
+                Key(true, L'q', 'Q')});
+  keyboard.AwaitAnyKey();
+  EXPECT_EQ(keyboard.ReadKey(), 'q');
+  EXPECT_EQ(console.InputMode(), modeBefore);
 }
 
 }  // namespace

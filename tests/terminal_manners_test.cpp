@@ -1,0 +1,257 @@
+// The real program in a real terminal (tmux, from an interactive shell with job control), while
+// the sysop types, presses Ctrl-Z and resizes the window during a scan slowed to take seconds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/sample_console.h"
+#include "support/scratch_board.h"
+#include "support/thread_sanitizer.h"
+#include "support/tmux.h"
+
+namespace tolvarek {
+namespace {
+
+const std::string kToday = "2026-12-22 12:00:00";
+constexpr int kLogCopies = 40;
+
+// A copy of the sample board whose caller log is the sample's forty times over, twelve blocks:
+// with each read of the log slowed down the scan takes seconds, and its bar moves on meanwhile.
+class GrownBoard : public ScratchBoard {
+ public:
+  GrownBoard() {
+    std::string log;
+    for (int copy = 0; copy < kLogCopies; ++copy) log += SampleBoardFile("work/CALLERS.LOG");
+    Write("work/CALLERS.LOG", log);
+  }
+};
+
+enum class Pace { Normal, Slowed };
+
+// The shell script typed as "sh run.sh": the terminal's modes before and after the run, and the
+// run's exit status. One job, so that Ctrl-Z stops all of it. Only the calendar is faked, by the
+// library the faketime wrapper preloads ($LIB is the loader's own folder name): a frozen steady
+// clock would hold back every frame but the last, and a wrapper that is killed leaves a semaphore
+// behind that a later one of the same process number stumbles over.
+void WriteRunScript(const ScratchBoard& board, Pace pace, const std::string& afterwards = "") {
+  const std::string program =
+      kUnderToolEnvironment[0] + " FAKETIME='@" + kToday + "' FAKETIME_DONT_FAKE_MONOTONIC=1 " +
+      PreloadingShellLine("/usr/$LIB/faketime/libfaketime.so.1",
+                          pace == Pace::Slowed ? TOLVAREK_SLOW_LOG_READ : "");
+  board.Write("run.sh", "stty -a > stty-before\ntouch started\n" + program +
+                            "\necho $? > status\nstty -a > stty-after\n" + afterwards +
+                            "touch over\n");
+}
+
+// Waits until the board has the file: the scripts touch one when what they wrote is complete.
+bool AwaitFile(Tmux& tmux, const ScratchBoard& board, const std::string& file) {
+  return tmux.AwaitPane([&](const std::string&) { return board.Exists(file); });
+}
+
+// A command typed at the shell's prompt, and its end awaited.
+bool RunAtThePrompt(Tmux& tmux, const ScratchBoard& board, const std::string& command) {
+  tmux.TypeLine(command + "; touch done");
+  return AwaitFile(tmux, board, "done");
+}
+
+std::vector<std::string> Rows(const std::string& pane) {
+  std::vector<std::string> rows;
+  std::istringstream lines(pane);
+  for (std::string row; std::getline(lines, row);) rows.push_back(row);
+  return rows;
+}
+
+bool Shows(const std::string& pane, const std::string& text) {
+  return pane.find(text) != std::string::npos;
+}
+
+bool InTheScan(const std::string& pane) {
+  const std::vector<std::string> rows = Rows(pane);
+  return rows.size() >= 3 && rows[2].starts_with("Working: [") && !Shows(pane, "Local Information");
+}
+
+// The prompt after the run, on the row below the screen's last line.
+bool RunOver(const std::string& pane) {
+  const std::vector<std::string> rows = Rows(pane);
+  return rows.size() >= 21 && rows[19].starts_with("Moving CALLERS.LOG") && rows[20] == "$";
+}
+
+class TerminalManners : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveProgram("tmux")) GTEST_SKIP() << "install tmux to run the terminal tests";
+    if (!HaveProgram("faketime")) GTEST_SKIP() << "install faketime to fix the date of the run";
+  }
+
+  // The screen of a run on the same board with nobody at the keyboard, at the normal pace.
+  std::string UndisturbedPane() {
+    GrownBoard board;
+    WriteRunScript(board, Pace::Normal);
+    Tmux tmux;
+    tmux.StartShell(board.Path(), 80, 25);
+    tmux.TypeLine("sh run.sh");
+    EXPECT_TRUE(tmux.AwaitPane(RunOver));
+    return tmux.Pane();
+  }
+
+  // The files the run left, as an undisturbed run leaves them.
+  void ExpectSameFilesAsAnUndisturbedRun(const ScratchBoard& board) {
+    GrownBoard undisturbed;
+    const ChildResult run = RunChild(ProgramCommand({"faketime", kToday}), undisturbed.Path(), "",
+                                     kUnderToolEnvironment);
+    ASSERT_EQ(run.Status, 0) << run.Error;
+    for (const char* file : {"work/CALLERS.LOG", "work/CALLBACK.LOG", "bulletin/CALLINFO.CLR",
+                             "bulletin/CALLINFO.BBS", "tolvarek.dte"}) {
+      EXPECT_EQ(board.Read(file), undisturbed.Read(file)) << file;
+    }
+  }
+};
+
+TEST_F(TerminalManners, KeysTypedDuringTheScanNeverShowAndWaitForTheShell) {
+  const std::string undisturbed = UndisturbedPane();
+  GrownBoard board;
+  WriteRunScript(board, Pace::Slowed, "read -r typed && printf '%s' \"$typed\" > typed\n");
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 80, 25);
+  tmux.TypeLine("sh run.sh");
+  ASSERT_TRUE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, "Please wait"); }))
+      << tmux.Pane();
+  tmux.Keys({"keys "}, true);
+  ASSERT_TRUE(tmux.AwaitPane(InTheScan));
+  tmux.Keys({"typed ahead"}, true);
+  tmux.Keys({"Right", "F1", "Enter"});
+  // Once the bar has moved on, the terminal has long taken the keys.
+  const std::string typing = tmux.Pane();
+  ASSERT_TRUE(InTheScan(typing)) << "the scan was over before the keys were typed";
+  ASSERT_TRUE(tmux.AwaitPane([&](const std::string& pane) { return pane != typing; }));
+  const std::string later = tmux.Pane();
+  EXPECT_FALSE(Shows(typing + later, "typed")) << later;
+
+  ASSERT_TRUE(tmux.AwaitPane(RunOver));
+  EXPECT_EQ(tmux.Pane(), undisturbed);
+  EXPECT_EQ(board.Read("status"), "0\n");
+  EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
+  EXPECT_EQ(board.Read("typed"), "keys typed ahead\x1b[C\x1bOP");
+}
+
+TEST_F(TerminalManners, CtrlZDuringTheScanGivesTheShellASaneTerminalAndFgRedraws) {
+  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
+  const std::string undisturbed = UndisturbedPane();
+  GrownBoard board;
+  WriteRunScript(board, Pace::Slowed);
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 80, 25);
+  tmux.TypeLine("sh run.sh");
+  ASSERT_TRUE(tmux.AwaitPane(InTheScan));
+  tmux.Keys({"C-z"});
+  ASSERT_TRUE(tmux.AwaitPane([](const std::string& pane) {
+    return Shows(pane, "Stopped") && pane.find("\n$\n") != std::string::npos;
+  }));
+  ASSERT_TRUE(RunAtThePrompt(tmux, board, "stty -a > stty-stopped"));
+  const std::string stopped = board.Read("stty-stopped");
+  EXPECT_TRUE(Shows(stopped, " echo ") && Shows(stopped, " icanon ")) << stopped;
+  EXPECT_FALSE(board.Exists("status"));
+
+  tmux.TypeLine("fg");
+  EXPECT_TRUE(tmux.AwaitPane([](const std::string& pane) {
+    return (InTheScan(pane) && !Shows(pane, "Stopped") && !Shows(pane, "fg")) || RunOver(pane);
+  })) << tmux.Pane();
+  ASSERT_TRUE(tmux.AwaitPane(RunOver));
+  EXPECT_EQ(tmux.Pane(), undisturbed);
+  EXPECT_EQ(board.Read("status"), "0\n");
+  EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
+  ExpectSameFilesAsAnUndisturbedRun(board);
+}
+
+TEST_F(TerminalManners, WindowResizedDuringTheScanIsDrawnAgainInFull) {
+  const std::string undisturbed = UndisturbedPane();
+  GrownBoard board;
+  WriteRunScript(board, Pace::Slowed);
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 80, 25);
+  tmux.TypeLine("sh run.sh");
+  ASSERT_TRUE(tmux.AwaitPane(InTheScan));
+  tmux.ResizeWindow(60, 20);
+  // The screen clipped to 60 columns and 20 rows, and nothing else.
+  EXPECT_TRUE(tmux.AwaitPane([](const std::string& pane) {
+    const std::vector<std::string> rows = Rows(pane);
+    if (rows.size() != 20 || !InTheScan(pane) || rows[0] != kBanner) return false;
+    for (std::size_t row = 3; row < rows.size(); ++row) {
+      if (!rows[row].empty()) return false;
+    }
+    return rows[1].empty();
+  })) << tmux.Pane();
+  tmux.ResizeWindow(80, 25);
+  ASSERT_TRUE(tmux.AwaitPane(RunOver));
+  EXPECT_EQ(tmux.Pane(), undisturbed);
+  EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
+}
+
+// Started with &, the run draws nothing while the shell has the terminal; brought to the
+// foreground it takes the terminal as a run does from the start.
+TEST_F(TerminalManners, RunInTheBackgroundWaitsForTheForeground) {
+  const std::string undisturbed = UndisturbedPane();
+  GrownBoard board;
+  WriteRunScript(board, Pace::Slowed);
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 80, 25);
+  tmux.TypeLine("sh run.sh &");
+  ASSERT_TRUE(AwaitFile(tmux, board, "started"));
+  EXPECT_FALSE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, kBanner); },
+                              std::chrono::seconds(1)))
+      << tmux.Pane();
+  EXPECT_FALSE(board.Exists("status")) << "the run was over before it was looked at";
+
+  tmux.TypeLine("fg");
+  ASSERT_TRUE(tmux.AwaitPane(InTheScan)) << tmux.Pane();
+  EXPECT_TRUE(Shows(tmux.ModesOfThePane(), " -echo "));
+  ASSERT_TRUE(tmux.AwaitPane(RunOver));
+  EXPECT_EQ(tmux.Pane(), undisturbed);
+  EXPECT_EQ(board.Read("status"), "0\n");
+}
+
+TEST_F(TerminalManners, LargerWindowFullOfTextHoldsTheScreenAndNothingElse) {
+  const std::string undisturbed = UndisturbedPane();
+  GrownBoard board;
+  WriteRunScript(board, Pace::Normal);
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 120, 40);
+  tmux.TypeLine("for row in $(seq 60); do printf '%0120d' $row; done; sh run.sh");
+  ASSERT_TRUE(tmux.AwaitPane(RunOver));
+  EXPECT_EQ(tmux.Pane(), undisturbed + std::string(40 - 25, '\n'));
+}
+
+// The standard error report waits for any key. Ctrl-Z there and fg: the wait goes on, raw, and a
+// cursor key ends it without leaving its letters on the screen.
+TEST_F(TerminalManners, AnyKeyEndsTheLastWaitAlsoAfterCtrlZ) {
+  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
+  ScratchBoard board;
+  board.Write("tolvarek.def", "\"Harbour Lights\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n");
+  WriteRunScript(board, Pace::Normal);
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 80, 25);
+  tmux.TypeLine("sh run.sh");
+  ASSERT_TRUE(tmux.AwaitPane(
+      [](const std::string& pane) { return Shows(pane, "Hit any key to return to system"); }));
+  // Keys typed before the wait begins are discarded, as they are meant to be.
+  ASSERT_TRUE(tmux.AwaitRawMode());
+  tmux.Keys({"C-z"});
+  ASSERT_TRUE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, "Stopped"); }));
+  ASSERT_TRUE(RunAtThePrompt(tmux, board, "stty -a > stty-stopped"));
+  EXPECT_TRUE(Shows(board.Read("stty-stopped"), " icanon "));
+  tmux.TypeLine("fg");
+  ASSERT_TRUE(tmux.AwaitPane([](const std::string& pane) { return Shows(pane, "\nsh run.sh\n"); }));
+  ASSERT_TRUE(tmux.AwaitRawMode());
+  tmux.Keys({"Right"});
+  ASSERT_TRUE(AwaitFile(tmux, board, "over")) << tmux.Pane();
+  EXPECT_EQ(board.Read("status"), "62\n") << "the number of the error the report names";
+  EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
+  EXPECT_FALSE(Shows(tmux.Pane(), "[C")) << tmux.Pane();
+}
+
+}  // namespace
+}  // namespace tolvarek
