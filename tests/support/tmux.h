@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +42,9 @@ class Tmux {
     for (int wait = 0; wait < 200 && !std::filesystem::exists(status); ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(status);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
 
   // An interactive shell with job control in a window of that size, in a directory: "$ " is its
