@@ -30,7 +30,15 @@ class GrownBoard : public ScratchBoard {
   }
 };
 
+// Slowed, the scan's last block waits until the test lets it go with ReleaseTheScan.
 enum class Pace { Normal, Slowed };
+
+// What the preloaded slow reads wait for at the end of the scan.
+const std::string kScanHold = "scan.hold";
+
+void ReleaseTheScan(const ScratchBoard& board) {
+  std::filesystem::remove(board.Path() / kScanHold);
+}
 
 // The shell script typed as "sh run.sh": the terminal's modes before and after the run, and the
 // run's exit status. One job, so that Ctrl-Z stops all of it. Only the calendar is faked, by the
@@ -42,6 +50,7 @@ void WriteRunScript(const ScratchBoard& board, Pace pace, const std::string& aft
       kUnderToolEnvironment[0] + " FAKETIME='@" + kToday + "' FAKETIME_DONT_FAKE_MONOTONIC=1 " +
       PreloadingShellLine("/usr/$LIB/faketime/libfaketime.so.1",
                           pace == Pace::Slowed ? TOLVAREK_SLOW_LOG_READ : "");
+  if (pace == Pace::Slowed) board.Write(kScanHold, "");
   board.Write("run.sh", "stty -a > stty-before\ntouch started\n" + program +
                             "\necho $? > status\nstty -a > stty-after\n" + afterwards +
                             "touch over\n");
@@ -126,7 +135,8 @@ TEST_F(TerminalManners, KeysTypedDuringTheScanNeverShowAndWaitForTheShell) {
   tmux.Keys({"Right", "F1", "Enter"});
   // Once the bar has moved on, the terminal has long taken the keys.
   const std::string typing = tmux.Pane();
-  ASSERT_TRUE(InTheScan(typing)) << "the scan was over before the keys were typed";
+  ASSERT_TRUE(InTheScan(typing)) << typing;
+  ReleaseTheScan(board);
   ASSERT_TRUE(tmux.AwaitPane([&](const std::string& pane) { return pane != typing; }));
   const std::string later = tmux.Pane();
   EXPECT_FALSE(Shows(typing + later, "typed")) << later;
@@ -158,8 +168,9 @@ TEST_F(TerminalManners, CtrlZDuringTheScanGivesTheShellASaneTerminalAndFgRedraws
 
   tmux.TypeLine("fg");
   EXPECT_TRUE(tmux.AwaitPane([](const std::string& pane) {
-    return (InTheScan(pane) && !Shows(pane, "Stopped") && !Shows(pane, "fg")) || RunOver(pane);
+    return InTheScan(pane) && !Shows(pane, "Stopped") && !Shows(pane, "fg");
   })) << tmux.Pane();
+  ReleaseTheScan(board);
   ASSERT_TRUE(tmux.AwaitPane(RunOver));
   EXPECT_EQ(tmux.Pane(), undisturbed);
   EXPECT_EQ(board.Read("status"), "0\n");
@@ -186,6 +197,7 @@ TEST_F(TerminalManners, WindowResizedDuringTheScanIsDrawnAgainInFull) {
     return rows[1].empty();
   })) << tmux.Pane();
   tmux.ResizeWindow(80, 25);
+  ReleaseTheScan(board);
   ASSERT_TRUE(tmux.AwaitPane(RunOver));
   EXPECT_EQ(tmux.Pane(), undisturbed);
   EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
@@ -209,6 +221,7 @@ TEST_F(TerminalManners, RunInTheBackgroundWaitsForTheForeground) {
   tmux.TypeLine("fg");
   ASSERT_TRUE(tmux.AwaitPane(InTheScan)) << tmux.Pane();
   EXPECT_TRUE(Shows(tmux.ModesOfThePane(), " -echo "));
+  ReleaseTheScan(board);
   ASSERT_TRUE(tmux.AwaitPane(RunOver));
   EXPECT_EQ(tmux.Pane(), undisturbed);
   EXPECT_EQ(board.Read("status"), "0\n");

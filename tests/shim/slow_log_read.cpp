@@ -1,14 +1,18 @@
 // Preloaded into the program by the terminal tests, and never part of it: every read of a caller
-// log takes a quarter of a second, so that the scan of a log of a few blocks lasts seconds, long
-// enough to type, suspend and resize the window during it, and the progress bar moves on between
-// the blocks. What the program reads is the same, only later.
+// log takes a quarter of a second, so that the scan of a log of a few blocks lasts seconds and the
+// progress bar moves on between the blocks. And the tally's read of the log's last block waits
+// while the file scan.hold stands in the working directory: a test types, suspends or resizes the
+// window during the scan however slowly a loaded machine lets it, and removes the file when it is
+// done. What the program reads is the same, only later.
 #undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,6 +20,12 @@
 namespace {
 
 constexpr std::chrono::milliseconds kTimeARead{250};
+constexpr std::chrono::milliseconds kHoldCheck{20};
+constexpr const char* kHoldFile = "scan.hold";
+
+// The program reads the log twice, the line count first, each pass from its first byte. Only the
+// main thread reads files.
+int passesBegun = 0;
 
 bool IsCallerLog(int fd) {
   std::array<char, 4096> target{};
@@ -26,8 +36,17 @@ bool IsCallerLog(int fd) {
       .ends_with("/CALLERS.LOG");
 }
 
-void SlowDown(int fd) {
-  if (IsCallerLog(fd)) std::this_thread::sleep_for(kTimeARead);
+bool ReachesTheEnd(int fd, std::uint64_t offset, std::size_t count) {
+  struct stat facts {};
+  return ::fstat(fd, &facts) == 0 && offset + count >= static_cast<std::uint64_t>(facts.st_size);
+}
+
+void SlowDown(int fd, std::uint64_t offset, std::size_t count) {
+  if (!IsCallerLog(fd)) return;
+  std::this_thread::sleep_for(kTimeARead);
+  if (offset == 0) ++passesBegun;
+  if (passesBegun != 2 || !ReachesTheEnd(fd, offset, count)) return;
+  while (::access(kHoldFile, F_OK) == 0) std::this_thread::sleep_for(kHoldCheck);
 }
 
 template <typename Function>
@@ -39,13 +58,13 @@ Function* Underlying(const char* name) {
 
 extern "C" ssize_t pread(int fd, void* into, std::size_t count, off_t offset) {
   static auto* const underlying = Underlying<ssize_t(int, void*, std::size_t, off_t)>("pread");
-  SlowDown(fd);
+  SlowDown(fd, static_cast<std::uint64_t>(offset), count);
   return underlying(fd, into, count, offset);
 }
 
 // The name a program built with 64-bit file offsets calls on a 32-bit host.
 extern "C" ssize_t pread64(int fd, void* into, std::size_t count, off64_t offset) {
   static auto* const underlying = Underlying<ssize_t(int, void*, std::size_t, off64_t)>("pread64");
-  SlowDown(fd);
+  SlowDown(fd, static_cast<std::uint64_t>(offset), count);
   return underlying(fd, into, count, offset);
 }
