@@ -44,16 +44,21 @@ void ReleaseTheScan(const ScratchBoard& board) {
 // run's exit status. One job, so that Ctrl-Z stops all of it. Only the calendar is faked, by the
 // library the faketime wrapper preloads ($LIB is the loader's own folder name): a frozen steady
 // clock would hold back every frame but the last, and a wrapper that is killed leaves a semaphore
-// behind that a later one of the same process number stumbles over.
+// behind that a later one of the same process number stumbles over. The library, too, leaves its
+// semaphore and shared memory behind when the process ends without the host's exit handlers, as
+// the emulator's does: the script removes them after the run.
 void WriteRunScript(const ScratchBoard& board, Pace pace, const std::string& afterwards = "") {
   const std::string program =
       kUnderToolEnvironment[0] + " FAKETIME='@" + kToday + "' FAKETIME_DONT_FAKE_MONOTONIC=1 " +
+      "sh -c 'echo $$ > program.pid && exec \"$@\"' run " +
       PreloadingShellLine("/usr/$LIB/faketime/libfaketime.so.1",
                           pace == Pace::Slowed ? TOLVAREK_SLOW_LOG_READ : "");
+  const std::string removeClock =
+      "pid=$(cat program.pid)\nrm -f /dev/shm/faketime_shm_$pid /dev/shm/sem.faketime_sem_$pid\n";
   if (pace == Pace::Slowed) board.Write(kScanHold, "");
   board.Write("run.sh", "stty -a > stty-before\ntouch started\n" + program +
-                            "\necho $? > status\nstty -a > stty-after\n" + afterwards +
-                            "touch over\n");
+                            "\necho $? > status\n" + removeClock + "stty -a > stty-after\n" +
+                            afterwards + "touch over\n");
 }
 
 // Waits until the board has the file: the scripts touch one when what they wrote is complete.
