@@ -17,6 +17,11 @@
 
 namespace tolvarek {
 
+// How long a test waits for what the program in a pane does. A wait ends as soon as the pane shows
+// it; the patience is for a machine busy with emulated suites side by side, where what takes the
+// program a fraction of a second alone may take it many.
+inline constexpr std::chrono::seconds kPanePatience{60};
+
 // tmux on a private server, so a test neither sees nor disturbs the user's sessions.
 class Tmux {
  public:
@@ -30,16 +35,17 @@ class Tmux {
     return RunChild(arguments, "/");
   }
 
-  // Runs a shell command in a window of that size, in a directory, and waits up to ten seconds
-  // for it to end (for the status file whole, not only begun); the window stays for a look at it.
-  // The command's exit status and a newline, or nothing when it did not end.
+  // Runs a shell command in a window of that size, in a directory, and waits for it to end (for
+  // the status file whole, not only begun) as long as kPanePatience; the window stays for a look
+  // at it. The command's exit status and a newline, or nothing when it did not end.
   std::string RunInWindow(const std::filesystem::path& directory, int columns, int rows,
                           const std::string& command) {
     const std::filesystem::path status = directory / "status";
     Command({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
              directory.string(),
              command + "; echo $? > status.part; mv status.part status; sleep 60"});
-    for (int wait = 0; wait < 200 && !std::filesystem::exists(status); ++wait)
+    const auto giveUp = std::chrono::steady_clock::now() + kPanePatience;
+    while (!std::filesystem::exists(status) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(status);
     std::ostringstream text;
@@ -67,10 +73,10 @@ class Tmux {
     Keys({"Enter"});
   }
   std::string Pane() { return Command({"capture-pane", "-p"}).Output; }
-  // Waits until the pane shows what is looked for, ten seconds unless told; false if it never
-  // does.
+  // Waits until the pane shows what is looked for, as long as kPanePatience unless told; false
+  // if it never does.
   template <typename Shows>
-  bool AwaitPane(Shows shows, std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+  bool AwaitPane(Shows shows, std::chrono::milliseconds patience = kPanePatience) {
     const auto giveUp = std::chrono::steady_clock::now() + patience;
     while (!shows(Pane())) {
       if (std::chrono::steady_clock::now() > giveUp) return false;
@@ -78,8 +84,8 @@ class Tmux {
     }
     return true;
   }
-  // Waits up to ten seconds until the program in the pane awaits a key in raw mode; false if it
-  // never does.
+  // Waits until the program in the pane awaits a key in raw mode; false if it does not within
+  // kPanePatience.
   bool AwaitRawMode() {
     return AwaitPane([this](const std::string&) {
       const std::optional<termios> modes = PaneModes();
