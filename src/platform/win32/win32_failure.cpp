@@ -24,6 +24,7 @@ constexpr Win32Failure kFailures[] = {
     {ERROR_TOO_MANY_OPEN_FILES, DosFailure::TooManyOpenFiles},
     {ERROR_CANNOT_MAKE, DosFailure::TooManyOpenFiles},
     {ERROR_ACCESS_DENIED, DosFailure::AccessDenied},
+    {ERROR_NETWORK_ACCESS_DENIED, DosFailure::AccessDenied},  // a share's permissions
     {ERROR_FILE_EXISTS, DosFailure::AccessDenied},  // an entry DOS does not see holds the name
     {ERROR_ALREADY_EXISTS, DosFailure::AccessDenied},
     {ERROR_DELETE_PENDING, DosFailure::AccessDenied},

@@ -20,6 +20,7 @@ TEST(FailureOfWin32Error, Table) {
       {ERROR_DIRECTORY, HostSite::Directory, DosFailure::PathNotFound},
       {ERROR_TOO_MANY_OPEN_FILES, HostSite::NewFile, DosFailure::TooManyOpenFiles},
       {ERROR_ACCESS_DENIED, HostSite::File, DosFailure::AccessDenied},
+      {ERROR_NETWORK_ACCESS_DENIED, HostSite::NewFile, DosFailure::AccessDenied},
       {ERROR_FILE_EXISTS, HostSite::NewFile, DosFailure::AccessDenied},
       {ERROR_SHARING_VIOLATION, HostSite::File, DosFailure::SharingViolation},
       {ERROR_LOCK_VIOLATION, HostSite::File, DosFailure::SharingViolation},

@@ -94,6 +94,18 @@ VisibleEntries VisibleEntriesOf(const std::wstring& hostDirectory) {
   return entries;
 }
 
+// A reparse point stands for another file only when its tag says it is a name surrogate (a
+// symbolic link, a junction): deduplicated, compressed and cloud files carry the attribute too. A
+// tag that cannot be read is taken for a link, which only costs the rename of the log.
+bool IsLinkEntry(const std::wstring& hostPath, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  WIN32_FIND_DATAW entry{};
+  const HANDLE found = ::FindFirstFileW(hostPath.c_str(), &entry);
+  if (found == INVALID_HANDLE_VALUE) return true;
+  ::FindClose(found);
+  return IsReparseTagNameSurrogate(entry.dwReserved0) != 0;
+}
+
 std::optional<std::string> FindHostName(const std::wstring& hostDirectory,
                                         std::string_view dosName) {
   return VisibleEntriesOf(hostDirectory).HostNameOf(dosName);
@@ -414,7 +426,7 @@ DosFileFacts Win32FileSystem::FactsOf(const std::string& fullName) {
   if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(HostSite::File);
   const std::unique_ptr<void, HandleCloser> closing(handle);
   DosFileFacts facts = FactsOfHandle(handle);
-  facts.ThroughLink = (*file.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  facts.ThroughLink = IsLinkEntry(file.Whole().Path, *file.Attributes);
   return facts;
 }
 
