@@ -77,12 +77,16 @@ void PosixKeyboard::DiscardTypeAhead() {
 }
 
 // Reads byte by byte, so that no byte after the key is taken from the terminal: what the
-// program does not use stays for the shell.
+// program does not use stays for the shell. A byte is awaited before it is read: a read while
+// the shell has the terminal back (Ctrl-Z stopped the rest of the job first) would stop the
+// program at once, before it gives the terminal's modes back.
 std::optional<DecodedKey> PosixKeyboard::ReadTerminalKey() {
   for (;;) {
     DecodedKey key = DecodeKey(unread_, true);
     if (key.Outcome == KeyOutcome::Incomplete) {
-      if (unread_.empty() || InputArrives(fd_, kSequenceGap)) {
+      const std::optional<std::chrono::milliseconds> patience =
+          unread_.empty() ? std::nullopt : std::optional(kSequenceGap);
+      if (InputArrives(fd_, patience)) {
         const std::optional<char> byte = ReadByte(fd_);
         if (!byte) return std::nullopt;
         unread_.push_back(*byte);

@@ -9,6 +9,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_output.h"
+#include "platform/posix/signal_pipe.h"
 #include "platform/posix/terminal_modes.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/sink_message_stream.h"
@@ -121,6 +122,8 @@ class PosixPlatform final : public HostPlatform {
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
   OpenClosedStandardDescriptors();
   KeepRunningWhenOutputCloses();
+  // Before the drawing thread starts: SIGCONT is the signal thread's alone.
+  SignalPipe::HoldBackContinue();
   return std::make_unique<PosixPlatform>(rootDirectory);
 }
 

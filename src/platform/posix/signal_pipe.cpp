@@ -127,7 +127,7 @@ void SignalPipe::RaiseUncaught(int signalNumber) {
 
 // The stop is raised at once but held back (blocked) while the program prepares: a SIGCONT from
 // then on takes it away, as SIGCONT does with every stop waiting. One that came before it was
-// raised has left its byte in the pipe.
+// raised reached this thread's handler before the raise returned, so its byte is in the pipe.
 void SignalPipe::Stop(const std::function<void()>& prepare) {
   const sigset_t stop = Only(SIGTSTP);
   sigset_t previous;
@@ -141,6 +141,16 @@ void SignalPipe::Stop(const std::function<void()>& prepare) {
   SetAction(SIGTSTP, Uncaught());
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   SetAction(SIGTSTP, Catching());
+}
+
+void SignalPipe::HoldBackContinue() {
+  const sigset_t resume = Only(SIGCONT);
+  ::pthread_sigmask(SIG_BLOCK, &resume, nullptr);
+}
+
+void SignalPipe::TakeContinue() {
+  const sigset_t resume = Only(SIGCONT);
+  ::pthread_sigmask(SIG_UNBLOCK, &resume, nullptr);
 }
 
 bool SignalPipe::Arrived(int signalNumber) {

@@ -35,8 +35,16 @@ class SignalPipe {
   // What SIGTSTP does uncaught, for the SIGTSTP that Next gave last: the process stops, once
   // `prepare` has readied the program for it, and this returns when the process goes on. While
   // it prepares, SIGCONT may come already (the shell's fg as soon as it saw the rest of a job
-  // stop): then the process does not stop at all, lest it wait for a SIGCONT that has come.
+  // stop): then the process does not stop at all, lest it wait for a SIGCONT that has come. For
+  // that, SIGCONT must reach only the thread that calls Stop (see HoldBackContinue).
   void Stop(const std::function<void()>& prepare);
+
+  // SIGCONT held back from the calling thread and the threads it starts from now on: called
+  // before the program starts any thread, so that SIGCONT reaches only the thread that then calls
+  // TakeContinue, and runs its handler there by the time any system call of that thread returns.
+  static void HoldBackContinue();
+  // The calling thread takes SIGCONT from now on.
+  static void TakeContinue();
 
  private:
   // The next byte of the pipe, waiting for it; nothing when the pipe cannot be read.

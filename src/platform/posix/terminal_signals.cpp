@@ -25,6 +25,7 @@ PosixTerminalSignals::~PosixTerminalSignals() {
 }
 
 void PosixTerminalSignals::AnswerSignals() {
+  SignalPipe::TakeContinue();
   if (!modes_.InForeground()) HoldInTheBackground();
   for (;;) {
     const std::optional<int> signalNumber =
