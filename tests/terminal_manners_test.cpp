@@ -159,7 +159,7 @@ TEST_F(TerminalManners, CtrlZDuringTheScanGivesTheShellASaneTerminalAndFgRedraws
   GrownBoard board;
   WriteRunScript(board, Pace::Slowed);
   Tmux tmux;
-  tmux.StartShell(board.Path(), 80, 25);
+  tmux.StartShell(board.Path(), 80, 25, Tmux::Shell::Dash);
   tmux.TypeLine("sh run.sh");
   ASSERT_TRUE(tmux.AwaitPane(InTheScan));
   tmux.Keys({"C-z"});
@@ -251,7 +251,7 @@ TEST_F(TerminalManners, AnyKeyEndsTheLastWaitAlsoAfterCtrlZ) {
   board.Write("tolvarek.def", "\"Harbour Lights\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n");
   WriteRunScript(board, Pace::Normal);
   Tmux tmux;
-  tmux.StartShell(board.Path(), 80, 25);
+  tmux.StartShell(board.Path(), 80, 25, Tmux::Shell::Dash);
   tmux.TypeLine("sh run.sh");
   ASSERT_TRUE(tmux.AwaitPane(
       [](const std::string& pane) { return Shows(pane, "Hit any key to return to system"); }));

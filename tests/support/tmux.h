@@ -53,11 +53,17 @@ class Tmux {
     return text.str();
   }
 
+  // The shells a test may start. bash puts its own terminal modes back when a job stops; dash
+  // leaves them as the job left them, so a test of what a stopped program gives back runs there.
+  enum class Shell { Bash, Dash };
+
   // An interactive shell with job control in a window of that size, in a directory: "$ " is its
   // prompt (a pane's rows come without their trailing spaces) and it keeps no history.
-  void StartShell(const std::filesystem::path& directory, int columns, int rows) {
+  void StartShell(const std::filesystem::path& directory, int columns, int rows,
+                  Shell shell = Shell::Bash) {
+    const std::string command = shell == Shell::Bash ? "bash --norc -i" : "dash -i";
     Command({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
-             directory.string(), "env PS1='$ ' HISTFILE=/dev/null bash --norc -i"});
+             directory.string(), "env PS1='$ ' HISTFILE=/dev/null " + command});
     AwaitPane([](const std::string& pane) { return pane.starts_with("$\n"); });
   }
   // Keys by their tmux names (Enter, Right, F1, C-z), or text when literal.
