@@ -13,11 +13,12 @@ constexpr std::chrono::milliseconds kForegroundCheck{100};
 
 }  // namespace
 
+// A run started in the background is held there before it can draw its first screen.
 PosixTerminalSignals::PosixTerminalSignals(PosixTerminalModes& modes, TerminalDisplay* display)
-    : modes_(modes),
-      display_(display),
-      pipe_(kAnsweredSignals),
-      answering_([this] { AnswerSignals(); }) {}
+    : modes_(modes), display_(display), pipe_(kAnsweredSignals) {
+  if (!modes_.InForeground()) HoldInTheBackground();
+  answering_ = std::thread([this] { AnswerSignals(); });
+}
 
 PosixTerminalSignals::~PosixTerminalSignals() {
   pipe_.Close();
@@ -26,7 +27,6 @@ PosixTerminalSignals::~PosixTerminalSignals() {
 
 void PosixTerminalSignals::AnswerSignals() {
   SignalPipe::TakeContinue();
-  if (!modes_.InForeground()) HoldInTheBackground();
   for (;;) {
     const std::optional<int> signalNumber =
         pipe_.Next(inTheBackground_ ? std::optional(kForegroundCheck) : std::nullopt);

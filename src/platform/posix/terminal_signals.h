@@ -40,7 +40,7 @@ class PosixTerminalSignals {
 
   PosixTerminalModes& modes_;
   TerminalDisplay* display_;
-  // Only the answering thread reads and writes it.
+  // Only the answering thread reads and writes it, once it has started.
   bool inTheBackground_ = false;
   SignalPipe pipe_;
   std::thread answering_;
