@@ -53,7 +53,6 @@ namespace {
 constexpr std::string_view kSeparator = "\n~~~\n";
 constexpr std::string_view kSettings = "C:\\TOLVAREK.DEF";
 constexpr std::string_view kDateFile = "C:\\TOLVAREK.DTE";
-constexpr std::string_view kNewDateFile = "C:\\TOLVAREK.$$$";
 constexpr std::string_view kWorkDirectory = "C:\\WORK";
 constexpr std::string_view kLog = "C:\\WORK\\CALLERS.LOG";
 constexpr std::string_view kArchive = "C:\\WORK\\CALLBACK.LOG";
@@ -212,6 +211,12 @@ bool IsBulletin(std::string_view name) {
   return name.ends_with(".CLR") || name.ends_with(".BBS");
 }
 
+// A bulletin or the date file is written as NAME.$$$ beside it, then renamed over it; a run
+// ending before the rename deletes it, which a refusing disk may refuse as well.
+bool IsReplacement(std::string_view name) {
+  return name.ends_with(".$$$");
+}
+
 void CheckStatus(int status) {
   Expect(status == 0 || ErrorText(status) != kUnprintable,
          "the run ends with a status that is no known error number");
@@ -245,7 +250,7 @@ void CheckFiles(const Board& board, const DiskFiles& before, const DiskFiles& af
 
   for (const auto& [name, bytes] : after) {
     if (before.contains(name) || IsBulletin(name) || name == kArchive) continue;
-    Expect(name == kNewDateFile && diskRefused, "a run wrote a file it has no business with");
+    Expect(IsReplacement(name) && diskRefused, "a run wrote a file it has no business with");
   }
 }
 
