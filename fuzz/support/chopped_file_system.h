@@ -25,6 +25,10 @@ class ChoppedFileSystem : public DosFileSystem {
     return disk_.OpenExisting(fullName, access);
   }
   DosHandle Create(const std::string& fullName) override { return disk_.Create(fullName); }
+  bool ClearScratch(const std::string& fullName) override { return disk_.ClearScratch(fullName); }
+  DosHandle CreateScratch(const std::string& fullName) override {
+    return disk_.CreateScratch(fullName);
+  }
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset,
                       std::span<const char> bytes) override {
@@ -39,8 +43,8 @@ class ChoppedFileSystem : public DosFileSystem {
   }
   DosFileFacts FactsOf(const std::string& fullName) override { return disk_.FactsOf(fullName); }
   void Remove(const std::string& fullName) override { disk_.Remove(fullName); }
-  void Rename(const std::string& fromFullName, const std::string& toFullName) override {
-    disk_.Rename(fromFullName, toFullName);
+  std::string Rename(const std::string& fromFullName, const std::string& toFullName) override {
+    return disk_.Rename(fromFullName, toFullName);
   }
   void CommitDirectory(const std::string& directoryFullName) override {
     disk_.CommitDirectory(directoryFullName);

@@ -32,7 +32,7 @@ bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
 // normal file under one name of its own. The copy writes through a link and into a file that
 // other names share, is refused a read-only archive and cannot delete a read-only log.
 bool SoleWritableFile(const DosFileFacts& file) {
-  return file.NormalFile && !file.ReadOnly && !file.ThroughLink && file.Links == 1;
+  return file.Kind == DosEntryKind::NormalFile && !file.ReadOnly && !file.ThroughLink && file.Links == 1;
 }
 
 // Whether renaming the open log over the archive leaves exactly what the copy would.

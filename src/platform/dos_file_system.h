@@ -20,6 +20,11 @@ struct DosFileIdentity {
   friend bool operator==(const DosFileIdentity&, const DosFileIdentity&) = default;
 };
 
+// What a name reaches: a file of the disk, a directory, something else that is no file a DOS
+// program can read or write (a FIFO, a socket, a device), or nothing at all (a symbolic link whose
+// target is missing).
+enum class DosEntryKind { NormalFile, Directory, NotAFile, Nothing };
+
 // What the file system keeps about a file beside its bytes.
 struct DosFileFacts {
   DosFileIdentity Identity;
@@ -29,10 +34,9 @@ struct DosFileFacts {
   // How many directory entries name the file.
   std::uint32_t Links = 1;
   bool ReadOnly = false;
-  // Not a directory or a device.
-  bool NormalFile = true;
+  DosEntryKind Kind = DosEntryKind::NormalFile;
   // The name asked for is a symbolic link (a reparse point) to a file elsewhere, not the file's
-  // own directory entry; false for a handle.
+  // own directory entry, whether or not the file it points to is there; false for a handle.
   bool ThroughLink = false;
 };
 
@@ -51,9 +55,17 @@ class DosFileSystem {
 
   // Opens a file that exists; nothing is created.
   virtual DosHandle OpenExisting(const std::string& fullName, DosAccess access) = 0;
-  // Creates a normal file of length 0 (or opens one that exists, keeping its contents) for
-  // writing.
+  // Creates a normal file of length 0 for writing, or opens the file that exists (keeping its
+  // contents) or that a symbolic link reaches, creating a missing target of a link.
   virtual DosHandle Create(const std::string& fullName) = 0;
+  // The scratch name of a replacement is the program's own: whatever stands there (a leftover
+  // file, read-only or not, a symbolic link, live or dangling, a FIFO) is removed as a name, never
+  // what it points to. Whether something was removed. A directory there is refused.
+  virtual bool ClearScratch(const std::string& fullName) = 0;
+  // Creates the scratch file of a replacement, exclusively and never through a link, once
+  // ClearScratch has cleared its name. Until it is renamed or removed, a signal that ends the
+  // program removes it.
+  virtual DosHandle CreateScratch(const std::string& fullName) = 0;
 
   // Reads up to into.size() bytes at offset; 0 means the physical end of the file.
   virtual std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) = 0;
@@ -71,11 +83,14 @@ class DosFileSystem {
   // The DOS names (upper-case, 8.3) of the normal files of a directory, in the order the file
   // system lists them. directoryFullName ends in a backslash.
   virtual std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) = 0;
-  // The facts of the file a name reaches; "file not found" when there is none.
+  // The facts of what a name reaches; "file not found" when no entry has the name (a symbolic link
+  // to nothing is an entry: its Kind is Nothing).
   virtual DosFileFacts FactsOf(const std::string& fullName) = 0;
   virtual void Remove(const std::string& fullName) = 0;
-  // Renames a file, replacing a writable file of the new name.
-  virtual void Rename(const std::string& fromFullName, const std::string& toFullName) = 0;
+  // Renames a file, replacing a writable file of the new name, whose mode, owner and group (or
+  // attributes and security) the renamed file takes. What of them could not be given to it, in the
+  // host's words; empty when everything was kept or nothing was replaced.
+  virtual std::string Rename(const std::string& fromFullName, const std::string& toFullName) = 0;
   // Brings the entries of a directory (names created, renamed and removed in it) to stable
   // storage. directoryFullName ends in a backslash.
   virtual void CommitDirectory(const std::string& directoryFullName) = 0;

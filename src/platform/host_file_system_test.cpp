@@ -241,11 +241,11 @@ TEST_F(HostFileSystemTest, FactsTellWhichFileANameReachesAndHowManyNamesItHas) {
   const DosFileFacts second = fileSystem_->FactsOf("C:\\WORK\\SECOND.LOG");
   EXPECT_EQ(log.Size, 5u);
   EXPECT_EQ(log.Links, 2u);
-  EXPECT_TRUE(log.NormalFile);
+  EXPECT_EQ(log.Kind, DosEntryKind::NormalFile);
   EXPECT_FALSE(log.ThroughLink);
   EXPECT_FALSE(second.ThroughLink);
   EXPECT_EQ(second.Identity, log.Identity);
-  EXPECT_FALSE(fileSystem_->FactsOf("C:\\WORK\\OLD").NormalFile);
+  EXPECT_EQ(fileSystem_->FactsOf("C:\\WORK\\OLD").Kind, DosEntryKind::Directory);
 
   const DosHandle handle = fileSystem_->OpenExisting("C:\\WORK\\SECOND.LOG", DosAccess::Write);
   EXPECT_EQ(fileSystem_->FactsOf(handle).Identity, log.Identity);

@@ -17,6 +17,8 @@ class DrivesOnly : public DosFileSystem {
   std::string CurrentDirectory(char) const override { return "\\BBS\\"; }
   DosHandle OpenExisting(const std::string&, DosAccess) override { Refuse(); }
   DosHandle Create(const std::string&) override { Refuse(); }
+  bool ClearScratch(const std::string&) override { Refuse(); }
+  DosHandle CreateScratch(const std::string&) override { Refuse(); }
   std::size_t ReadAt(DosHandle, std::uint64_t, std::span<char>) override { Refuse(); }
   std::size_t WriteAt(DosHandle, std::uint64_t, std::span<const char>) override {
     Refuse();
@@ -28,7 +30,7 @@ class DrivesOnly : public DosFileSystem {
   std::vector<std::string> ListNormalFiles(const std::string&) override { Refuse(); }
   DosFileFacts FactsOf(const std::string&) override { Refuse(); }
   void Remove(const std::string&) override { Refuse(); }
-  void Rename(const std::string&, const std::string&) override { Refuse(); }
+  std::string Rename(const std::string&, const std::string&) override { Refuse(); }
   void CommitDirectory(const std::string&) override { Refuse(); }
   std::string HostPathOf(const std::string& fullName) const override { return fullName; }
   std::string HostPathOfOpenFile(DosHandle) const override { Refuse(); }

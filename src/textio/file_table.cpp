@@ -340,8 +340,11 @@ std::optional<std::string> FileTable::OpenReplacement(std::string_view name, Fil
   // A missing directory is refused here, so that the sysop is told the name of the file itself.
   const std::optional<DosFileFacts> replaced = FactsOfFullName(
       fileSystem_, fullName, FileOperation::OpenOutput, MissingDirectory::IsRefused);
-  if (replaced && !replaced->NormalFile) {
+  if (replaced && replaced->Kind == DosEntryKind::Directory) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "it is a directory");
+  }
+  if (replaced && replaced->Kind == DosEntryKind::NotAFile) {
+    RefuseOutput(fileSystem_.HostPathOf(fullName), "not a regular file");
   }
   if (replaced && replaced->ReadOnly) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "the file has no write permission (read-only)");

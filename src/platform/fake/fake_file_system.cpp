@@ -32,6 +32,7 @@ void FakeFileSystem::AddFile(std::string_view fullName, std::string_view bytes, 
   const std::string name = CanonicalDosName(fullName);
   AddDirectory(CanonicalParent(name));
   if (const auto existing = files_.find(name); existing != files_.end()) {
+    if (existing->second.LinkTo) throw std::invalid_argument("a symbolic link has that name");
     File& file = *existing->second.Node;
     file.Bytes = bytes;
     file.ReadOnly = readOnly;
@@ -40,38 +41,49 @@ void FakeFileSystem::AddFile(std::string_view fullName, std::string_view bytes, 
     return;
   }
   const std::shared_ptr<File> file = NewFile(bytes, readOnly);
-  files_[name] = Entry{file, false};
+  files_[name] = Entry{file, std::nullopt};
   crashStates_.SetDurableBytes(file->Id, bytes);
   crashStates_.SetDurableName(name, file->Id);
 }
 
 void FakeFileSystem::AddHardLink(std::string_view fullName, std::string_view existingFullName) {
   const auto existing = files_.find(CanonicalDosName(existingFullName));
-  if (existing == files_.end()) throw std::invalid_argument("no such file to link");
+  if (existing == files_.end() || existing->second.LinkTo)
+    throw std::invalid_argument("no such file to link");
   const std::string name = CanonicalDosName(fullName);
-  files_[name] = Entry{existing->second.Node, false};
+  files_[name] = Entry{existing->second.Node, std::nullopt};
   crashStates_.SetDurableName(name, existing->second.Node->Id);
 }
 
-void FakeFileSystem::AddSymbolicLink(std::string_view fullName, std::string_view existingFullName) {
-  AddHardLink(fullName, existingFullName);
-  files_[CanonicalDosName(fullName)].Symbolic = true;
+void FakeFileSystem::AddSymbolicLink(std::string_view fullName, std::string_view targetFullName) {
+  const std::string name = CanonicalDosName(fullName);
+  AddDirectory(CanonicalParent(name));
+  files_[name] = Entry{nullptr, CanonicalDosName(targetFullName)};
+  if (const std::shared_ptr<File> file = Reached(files_[name]))
+    crashStates_.SetDurableName(name, file->Id);
 }
 
 void FakeFileSystem::SetReadOnly(std::string_view fullName, bool readOnly) {
   const auto it = files_.find(CanonicalDosName(fullName));
-  if (it == files_.end()) throw std::invalid_argument("no such file to mark read-only");
-  it->second.Node->ReadOnly = readOnly;
+  const std::shared_ptr<File> file = it == files_.end() ? nullptr : Reached(it->second);
+  if (!file) throw std::invalid_argument("no such file to mark read-only");
+  file->ReadOnly = readOnly;
 }
 
 std::optional<std::string> FakeFileSystem::Contents(std::string_view fullName) const {
   const auto it = files_.find(CanonicalDosName(fullName));
-  if (it == files_.end()) return std::nullopt;
-  return it->second.Node->Bytes;
+  const std::shared_ptr<File> file = it == files_.end() ? nullptr : Reached(it->second);
+  if (!file) return std::nullopt;
+  return file->Bytes;
 }
 
 bool FakeFileSystem::Exists(std::string_view fullName) const {
   return files_.contains(CanonicalDosName(fullName));
+}
+
+bool FakeFileSystem::IsSymbolicLink(std::string_view fullName) const {
+  const auto it = files_.find(CanonicalDosName(fullName));
+  return it != files_.end() && it->second.LinkTo.has_value();
 }
 
 std::vector<std::string> FakeFileSystem::FileNames() const {
@@ -109,14 +121,42 @@ DosHandle FakeFileSystem::Create(const std::string& fullName) {
   BeginOperation("Create", name);
   RequireParentDirectory(name);
   if (directories_.contains(name)) Refuse(DosFailure::AccessDenied);
-  if (const auto existing = files_.find(name); existing != files_.end()) {
-    if (existing->second.Node->ReadOnly) Refuse(DosFailure::AccessDenied);
-    return NewHandle(name, existing->second.Node, DosAccess::Write);
+  const auto existing = files_.find(name);
+  if (existing == files_.end()) return NewHandle(name, AddNewFile(name), DosAccess::Write);
+  if (const std::shared_ptr<File> file = Reached(existing->second)) {
+    if (file->ReadOnly) Refuse(DosFailure::AccessDenied);
+    return NewHandle(name, file, DosAccess::Write);
   }
-  const std::shared_ptr<File> file = NewFile("", false);
-  files_[name] = Entry{file, false};
-  crashStates_.AddName(name, file->Id);
-  return NewHandle(name, file, DosAccess::Write);
+  // A link to nothing: its target is made, where the target's directory exists.
+  const std::string target = *existing->second.LinkTo;
+  if (!directories_.contains(std::string(CanonicalParent(target)))) {
+    log_.back() += " -> PathNotFound";
+    throw DosFault(DosFailure::PathNotFound,
+                   "it is a symbolic link to " + target + ", whose folder does not exist");
+  }
+  return NewHandle(name, AddNewFile(target), DosAccess::Write);
+}
+
+bool FakeFileSystem::ClearScratch(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("ClearScratch", name);
+  RequireParentDirectory(name);
+  if (directories_.contains(name)) Refuse(DosFailure::AccessDenied);
+  const auto existing = files_.find(name);
+  if (existing == files_.end()) return false;
+  const std::shared_ptr<File> file = existing->second.Node;
+  files_.erase(existing);
+  crashStates_.RemoveName(name);
+  if (file) ReleaseIfUnnamed(*file);
+  return true;
+}
+
+DosHandle FakeFileSystem::CreateScratch(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("CreateScratch", name);
+  RequireParentDirectory(name);
+  if (directories_.contains(name) || files_.contains(name)) Refuse(DosFailure::AccessDenied);
+  return NewHandle(name, AddNewFile(name), DosAccess::Write);
 }
 
 std::size_t FakeFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
@@ -191,7 +231,8 @@ std::vector<std::string> FakeFileSystem::ListNormalFiles(const std::string& dire
   if (!directories_.contains(directory)) Refuse(DosFailure::PathNotFound);
   std::vector<std::string> names;
   for (const auto& [name, entry] : files_) {
-    if (CanonicalParent(name) == directory) names.emplace_back(LastComponentOf(name));
+    if (CanonicalParent(name) == directory && Reached(entry))
+      names.emplace_back(LastComponentOf(name));
   }
   return names;
 }
@@ -200,14 +241,18 @@ DosFileFacts FakeFileSystem::FactsOf(const std::string& fullName) {
   const std::string name = CanonicalDosName(fullName);
   BeginOperation("FactsOf", name);
   RequireParentDirectory(name);
+  DosFileFacts facts;
   if (directories_.contains(name)) {
-    DosFileFacts directory;
-    directory.NormalFile = false;
-    return directory;
+    facts.Kind = DosEntryKind::Directory;
+    return facts;
   }
   const Entry& entry = ExistingEntry(name);
-  DosFileFacts facts = FactsOfFile(*entry.Node);
-  facts.ThroughLink = entry.Symbolic;
+  if (const std::shared_ptr<File> file = Reached(entry)) {
+    facts = FactsOfFile(*file);
+  } else {
+    facts.Kind = DosEntryKind::Nothing;
+  }
+  facts.ThroughLink = entry.LinkTo.has_value();
   return facts;
 }
 
@@ -216,31 +261,36 @@ void FakeFileSystem::Remove(const std::string& fullName) {
   BeginOperation("Remove", name);
   const std::shared_ptr<File> file = ExistingFile(name);
   if (file->ReadOnly) Refuse(DosFailure::AccessDenied);
+  const bool symbolic = files_.at(name).LinkTo.has_value();
   files_.erase(name);
   crashStates_.RemoveName(name);
-  ReleaseIfUnnamed(*file);
+  if (!symbolic) ReleaseIfUnnamed(*file);
 }
 
 // Two names of one file are one directory entry for a rename, which then changes nothing (as a
 // POSIX rename does); a symbolic link is an entry of its own, and is what moves or is replaced.
-void FakeFileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
+std::string FakeFileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
   const std::string from = CanonicalDosName(fromFullName);
   const std::string to = CanonicalDosName(toFullName);
   BeginOperation("Rename", from + " to " + to);
   const Entry moved = ExistingEntry(from);
+  const std::shared_ptr<File> movedFile = Reached(moved);
+  if (!movedFile) Refuse(DosFailure::FileNotFound);
   RequireParentDirectory(to);
   if (directories_.contains(to)) Refuse(DosFailure::AccessDenied);
-  if (from == to) return;
+  if (from == to) return {};
   std::shared_ptr<File> replaced;
   if (const auto target = files_.find(to); target != files_.end()) {
-    if (target->second.Node->ReadOnly) Refuse(DosFailure::AccessDenied);
-    if (target->second.Node == moved.Node && !target->second.Symbolic && !moved.Symbolic) return;
-    replaced = target->second.Node;
+    replaced = target->second.LinkTo ? nullptr : target->second.Node;
+    const std::shared_ptr<File> reached = Reached(target->second);
+    if (reached && reached->ReadOnly) Refuse(DosFailure::AccessDenied);
+    if (replaced == movedFile && !moved.LinkTo) return {};
   }
   files_.erase(from);
   files_[to] = moved;
-  crashStates_.RenameName(from, to, moved.Node->Id);
+  crashStates_.RenameName(from, to, movedFile->Id);
   if (replaced) ReleaseIfUnnamed(*replaced);
+  return {};
 }
 
 void FakeFileSystem::CommitDirectory(const std::string& directoryFullName) {
@@ -287,6 +337,31 @@ const FakeFileSystem::Entry& FakeFileSystem::ExistingEntry(const std::string& na
   return it->second;
 }
 
+// Links to links are followed a few times over, as a host follows them; a loop reaches nothing.
+std::shared_ptr<FakeFileSystem::File> FakeFileSystem::Reached(const Entry& entry) const {
+  constexpr int kMostLinksFollowed = 8;
+  const Entry* at = &entry;
+  for (int followed = 0; at->LinkTo; ++followed) {
+    const auto target = files_.find(*at->LinkTo);
+    if (followed == kMostLinksFollowed || target == files_.end()) return nullptr;
+    at = &target->second;
+  }
+  return at->Node;
+}
+
+std::shared_ptr<FakeFileSystem::File> FakeFileSystem::ExistingFile(const std::string& name) {
+  std::shared_ptr<File> file = Reached(ExistingEntry(name));
+  if (!file) Refuse(DosFailure::FileNotFound);
+  return file;
+}
+
+std::shared_ptr<FakeFileSystem::File> FakeFileSystem::AddNewFile(const std::string& name) {
+  std::shared_ptr<File> file = NewFile("", false);
+  files_[name] = Entry{file, std::nullopt};
+  crashStates_.AddName(name, file->Id);
+  return file;
+}
+
 void FakeFileSystem::RequireParentDirectory(const std::string& name) {
   if (!directories_.contains(std::string(CanonicalParent(name)))) {
     Refuse(DosFailure::PathNotFound);
@@ -312,7 +387,7 @@ DosFileFacts FakeFileSystem::FactsOfFile(const File& file) const {
   facts.LastWritten = file.LastWritten;
   facts.Links = static_cast<std::uint32_t>(
       std::count_if(files_.begin(), files_.end(), [&](const auto& named) {
-        return named.second.Node.get() == &file && !named.second.Symbolic;
+        return named.second.Node.get() == &file && !named.second.LinkTo;
       }));
   facts.ReadOnly = file.ReadOnly;
   return facts;

@@ -20,7 +20,8 @@ namespace tolvarek {
 // Names are full DOS names, in any of their spellings (see CanonicalDosName). It refuses what
 // the host refuses: a missing file is "file not found" and a missing directory "path not found";
 // read-only files are refused ("access denied") for writing, removing and as a rename target.
-// A file may have several names, and a name may be a symbolic link to a file, as on the host.
+// A file may have several names, and a name may be a symbolic link to another name, whose file
+// may be missing, as on the host.
 //
 // Every call of a file operation (everything below but the drive and directory queries, which DOS
 // answers from memory) is one operation, numbered from 1 over the fake's life. Any operation can
@@ -40,13 +41,15 @@ class FakeFileSystem : public DosFileSystem {
   void AddDirectory(std::string_view fullName);
   // Adds a file, creating its directories, or gives one that exists these bytes.
   void AddFile(std::string_view fullName, std::string_view bytes, bool readOnly = false);
-  // A second name of an existing file, or a symbolic link to it.
+  // A second name of an existing file, or a symbolic link to a name, which need not exist.
   void AddHardLink(std::string_view fullName, std::string_view existingFullName);
-  void AddSymbolicLink(std::string_view fullName, std::string_view existingFullName);
+  void AddSymbolicLink(std::string_view fullName, std::string_view targetFullName);
   void SetReadOnly(std::string_view fullName, bool readOnly = true);
+  // The bytes of the file a name reaches (through a link too).
   std::optional<std::string> Contents(std::string_view fullName) const;
-  // Whether a file (not a directory) of that name exists.
+  // Whether an entry that is not a directory (a file or a link) has that name.
   bool Exists(std::string_view fullName) const;
+  bool IsSymbolicLink(std::string_view fullName) const;
   // The canonical full names of all files, in order.
   std::vector<std::string> FileNames() const;
   int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
@@ -76,6 +79,8 @@ class FakeFileSystem : public DosFileSystem {
   std::string CurrentDirectory(char drive) const override;
   DosHandle OpenExisting(const std::string& fullName, DosAccess access) override;
   DosHandle Create(const std::string& fullName) override;
+  bool ClearScratch(const std::string& fullName) override;
+  DosHandle CreateScratch(const std::string& fullName) override;
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
   void Truncate(DosHandle handle) override;
@@ -85,7 +90,8 @@ class FakeFileSystem : public DosFileSystem {
   std::vector<std::string> ListNormalFiles(const std::string& directoryFullName) override;
   DosFileFacts FactsOf(const std::string& fullName) override;
   void Remove(const std::string& fullName) override;
-  void Rename(const std::string& fromFullName, const std::string& toFullName) override;
+  // Nothing of a replaced file's owner or mode is lost on this disk.
+  std::string Rename(const std::string& fromFullName, const std::string& toFullName) override;
   void CommitDirectory(const std::string& directoryFullName) override;
   // The disk's host paths are its full DOS names; a write comes back short for want of room.
   std::string HostPathOf(const std::string& fullName) const override { return fullName; }
@@ -99,10 +105,10 @@ class FakeFileSystem : public DosFileSystem {
     CrashStates::FileId Id = 0;
     std::int64_t LastWritten = 0;
   };
-  // A name of a file: its own directory entry, or a symbolic link to it.
+  // A name of a file: its own directory entry, or a symbolic link to another name.
   struct Entry {
     std::shared_ptr<File> Node;
-    bool Symbolic = false;
+    std::optional<std::string> LinkTo;
   };
   // An open handle keeps its file alive, also after the file is removed, as on the host.
   struct OpenFile {
@@ -121,7 +127,12 @@ class FakeFileSystem : public DosFileSystem {
   OpenFile& HandleFor(DosHandle handle);
   // The entry of a canonical name, refusing a missing directory or file.
   const Entry& ExistingEntry(const std::string& name);
-  std::shared_ptr<File> ExistingFile(const std::string& name) { return ExistingEntry(name).Node; }
+  // The file an entry reaches; nothing for a link to a name that holds no file.
+  std::shared_ptr<File> Reached(const Entry& entry) const;
+  // The file a canonical name reaches, refusing a missing directory or file.
+  std::shared_ptr<File> ExistingFile(const std::string& name);
+  // Names a new file, empty, at a canonical name whose directory exists.
+  std::shared_ptr<File> AddNewFile(const std::string& name);
   void RequireParentDirectory(const std::string& name);
   std::shared_ptr<File> NewFile(std::string_view bytes, bool readOnly);
   DosHandle NewHandle(const std::string& name, std::shared_ptr<File> node, DosAccess access);

@@ -149,7 +149,7 @@ TEST_F(FakeFileSystemTest, NamesOfOneFileAndSymbolicLinks) {
   EXPECT_TRUE(link.ThroughLink);
   EXPECT_EQ(link.Identity, log.Identity);
   EXPECT_NE(disk.FactsOf("C:\\WORK\\LOCKED.TXT").Identity, log.Identity);
-  EXPECT_FALSE(disk.FactsOf("C:\\EMPTY").NormalFile);
+  EXPECT_EQ(disk.FactsOf("C:\\EMPTY").Kind, DosEntryKind::Directory);
 
   const DosHandle handle = disk.OpenExisting("C:\\WORK\\SECOND.LOG", DosAccess::Write);
   EXPECT_EQ(disk.WriteAt(handle, 6, Bytes("s")), 1u);

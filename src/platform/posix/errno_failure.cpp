@@ -17,6 +17,7 @@ constexpr ErrnoFailure kFailures[] = {
     {EACCES, DosFailure::AccessDenied},
     {EPERM, DosFailure::AccessDenied},
     {EISDIR, DosFailure::AccessDenied},
+    {EEXIST, DosFailure::AccessDenied},  // a new file's name is taken
     {EROFS, DosFailure::WriteProtected},
     {EAGAIN, DosFailure::SharingViolation},
     {EWOULDBLOCK, DosFailure::SharingViolation},

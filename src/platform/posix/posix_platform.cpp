@@ -6,7 +6,6 @@
 
 #include "platform/host_platform.h"
 #include "platform/posix/posix_calendar.h"
-#include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_output.h"
 #include "platform/posix/signal_pipe.h"
@@ -76,7 +75,7 @@ std::unique_ptr<PosixTerminalSignals> SignalsFor(PosixTerminalModes* terminal,
 class PosixPlatform final : public HostPlatform {
  public:
   explicit PosixPlatform(const std::string& rootDirectory)
-      : fileSystem_(rootDirectory),
+      : fileSystem_(OpenHostFileSystem(rootDirectory)),
         standardOutput_(STDOUT_FILENO),
         terminal_(TerminalOfTheRun()),
         screen_(ScreenOn(standardOutput_)),
@@ -97,7 +96,7 @@ class PosixPlatform final : public HostPlatform {
     if (terminal_) terminal_->End();
   }
 
-  Platform View() override { return {fileSystem_, Console(), keyboard_, calendar_, messages_}; }
+  Platform View() override { return {*fileSystem_, Console(), keyboard_, calendar_, messages_}; }
 
  private:
   Display& Console() {
@@ -105,7 +104,7 @@ class PosixPlatform final : public HostPlatform {
     return *stream_;
   }
 
-  PosixFileSystem fileSystem_;
+  std::unique_ptr<DosFileSystem> fileSystem_;
   PosixOutput standardOutput_;
   std::unique_ptr<PosixTerminalModes> terminal_;
   std::unique_ptr<TerminalDisplay> screen_;

@@ -12,7 +12,6 @@
 #include "platform/win32/win32_calendar.h"
 #include "platform/win32/win32_console_output.h"
 #include "platform/win32/win32_console_session.h"
-#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_keyboard.h"
 #include "platform/win32/win32_stream_output.h"
 
@@ -60,7 +59,7 @@ std::unique_ptr<Display> DisplayOn(StandardOutput& output, bool drawsTheScreen) 
 class Win32Platform final : public HostPlatform {
  public:
   explicit Win32Platform(const std::string& rootDirectory)
-      : fileSystem_(rootDirectory),
+      : fileSystem_(OpenHostFileSystem(rootDirectory)),
         standardOutput_(STD_OUTPUT_HANDLE),
         display_(DisplayOn(standardOutput_, console_.DrawsTheScreen())),
         keyboard_(::GetStdHandle(STD_INPUT_HANDLE)),
@@ -68,12 +67,12 @@ class Win32Platform final : public HostPlatform {
         messages_(standardError_.Sink(IsConsole(standardError_.Handle)), *display_,
                   IsConsole(standardError_.Handle)) {}
 
-  Platform View() override { return {fileSystem_, *display_, keyboard_, calendar_, messages_}; }
+  Platform View() override { return {*fileSystem_, *display_, keyboard_, calendar_, messages_}; }
 
  private:
   // Declared first, so that the console is put back only after the display's last screen.
   Win32ConsoleSession console_;
-  Win32FileSystem fileSystem_;
+  std::unique_ptr<DosFileSystem> fileSystem_;
   StandardOutput standardOutput_;
   std::unique_ptr<Display> display_;
   Win32Keyboard keyboard_;

@@ -1,7 +1,5 @@
-// What only a POSIX host shows of PosixFileSystem; the rules every host keeps are tested in
+// What only a POSIX host shows of its file system; the rules every host keeps are tested in
 // platform/host_file_system_test.cpp.
-#include "platform/posix/posix_file_system.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,7 +1,5 @@
-// What only Windows shows of Win32FileSystem; the rules every host keeps are tested in
+// What only Windows shows of its file system; the rules every host keeps are tested in
 // platform/host_file_system_test.cpp.
-#include "platform/win32/win32_file_system.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
