@@ -57,8 +57,7 @@ bool StraceWorks() {
 TEST(FaultInjection, NotReadyAtTheCallerLogAnsweredOnRedirectedInput) {
   if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
   ScratchBoard board;
-  const ChildResult run =
-      RunWithFault(board, "openat", "./work/CALLERS.LOG", "ENOMEDIUM", "xC");
+  const ChildResult run = RunWithFault(board, "openat", "./work/CALLERS.LOG", "ENOMEDIUM", "xC");
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(ProgramErrors(run.Error), "");  // a failure the sysop got past is nothing to tell
   EXPECT_NE(run.Output.find("Please wait ...\r\n"
@@ -84,15 +83,19 @@ TEST(FaultInjection, DiskFullWhileTheArchiveIsWrittenKeepsTheLog) {
   ScratchBoard board;
   board.Write("work/CALLERS.LOG", LogWithANul());
   board.Write("work/CALLBACK.LOG", "the archive of the run before\r\n");
-  const ChildResult run = RunWithFault(board, "pwrite64", "./work/CALLBACK.LOG", "ENOSPC", "");
+  // The scratch file is not there when strace starts, so strace is given the path it will have.
+  const ChildResult run =
+      RunWithFault(board, "pwrite64", (board.Path() / "work/CALLBACK.$$$").string(), "ENOSPC", "");
   EXPECT_EQ(run.Status, 61) << run.Error;
   EXPECT_EQ(ProgramErrors(run.Error),
-            "tolvarek: ./work/CALLBACK.LOG: cannot write: No space left on device\n");
+            "tolvarek: ./work/CALLBACK.$$$: cannot write: No space left on device\n");
   EXPECT_NE(run.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos)
       << run.Output;
   EXPECT_EQ(run.Output.find("Hit any key"), std::string::npos);
   EXPECT_EQ(board.Read("work/CALLERS.LOG"), LogWithANul());
+  EXPECT_EQ(board.Read("work/CALLBACK.LOG"), "the archive of the run before\r\n");
+  EXPECT_FALSE(board.Exists("work/CALLBACK.$$$"));
   EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
 }
 

@@ -66,7 +66,8 @@ std::string PlainLog() {
 }
 
 // Lays the sample board with the log on the small disk and runs the program there.
-ChildResult RunWithLog(const SmallDisk& disk, const std::string& log) {
+ChildResult RunWithLog(const SmallDisk& disk, const std::string& log,
+                       const std::string& archive = {}) {
   for (const fs::directory_entry& entry : fs::directory_iterator(disk.Path()))
     fs::remove_all(entry.path());
   fs::create_directories(disk.Path() / "work");
@@ -74,6 +75,7 @@ ChildResult RunWithLog(const SmallDisk& disk, const std::string& log) {
   Write(disk.Path() / "tolvarek.def", SampleBoardFile("tolvarek.def"));
   Write(disk.Path() / "tolvarek.dte", SampleBoardFile("tolvarek.dte"));
   Write(disk.Path() / "work/CALLERS.LOG", log);
+  if (!archive.empty()) Write(disk.Path() / "work/CALLBACK.LOG", archive);
   return RunChild(ProgramCommand(), disk.Path(), "", kUnderToolEnvironment);
 }
 
@@ -91,12 +93,16 @@ TEST(SmallDisk, APlainLogMovesWhereNoCopyFits) {
 
   std::string withNul = plain;
   withNul.insert(withNul.find("\r\n"), 1, '\0');
-  const ChildResult copied = RunWithLog(disk, withNul);
+  const std::string lastArchive = "the calls of the night before\r\n";
+  const ChildResult copied = RunWithLog(disk, withNul, lastArchive);
   EXPECT_EQ(copied.Status, 61) << copied.Error;
-  EXPECT_EQ(copied.Error, "tolvarek: ./work/CALLBACK.LOG: cannot write: No space left on device\n");
+  EXPECT_EQ(copied.Error, "tolvarek: ./work/CALLBACK.$$$: cannot write: No space left on device\n");
   EXPECT_NE(copied.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos);
   EXPECT_EQ(Read(disk.Path() / "work/CALLERS.LOG"), withNul);
+  // The last archive is whole, and the copy that did not fit is gone.
+  EXPECT_EQ(Read(disk.Path() / "work/CALLBACK.LOG"), lastArchive);
+  EXPECT_FALSE(fs::exists(disk.Path() / "work/CALLBACK.$$$"));
   EXPECT_EQ(Read(disk.Path() / "tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
 }
 

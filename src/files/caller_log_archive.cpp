@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "files/replacement.h"
 #include "textio/error_number.h"
 #include "textio/text.h"
 
@@ -22,6 +23,11 @@ constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", kEndOfRun
 constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", kEndOfRunLine};
 constexpr StatementSite kCommitDeletion{"ArchiveCallerLog.CommitDeletion", kEndOfRunLine};
 constexpr StatementSite kCommitMove{"ArchiveCallerLog.CommitMove", kEndOfRunLine};
+constexpr StatementSite kCommitCopy{"ArchiveCallerLog.CommitCopy", kEndOfRunLine};
+constexpr ReplacementSites kArchiveSites{kOpenArchive,
+                                         kCommitArchive,
+                                         kCloseArchive,
+                                         {"ArchiveCallerLog.ReplaceArchive", kEndOfRunLine}};
 
 bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
   return before.Identity == now.Identity && before.Size == now.Size &&
@@ -32,7 +38,8 @@ bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
 // normal file under one name of its own. The copy writes through a link and into a file that
 // other names share, is refused a read-only archive and cannot delete a read-only log.
 bool SoleWritableFile(const DosFileFacts& file) {
-  return file.Kind == DosEntryKind::NormalFile && !file.ReadOnly && !file.ThroughLink && file.Links == 1;
+  return file.Kind == DosEntryKind::NormalFile && !file.ReadOnly && !file.ThroughLink &&
+         file.Links == 1;
 }
 
 // Whether renaming the open log over the archive leaves exactly what the copy would.
@@ -50,35 +57,45 @@ bool LogMayMove(FileTable& files, FileNumber log, std::string_view logPath,
   }
 }
 
-bool RenamedLog(FileTable& files, std::string_view logPath, std::string_view archivePath) {
+// The moved log takes the old archive's mode, owner and group.
+bool RenamedLog(FileTable& files, std::string_view logPath, std::string_view archivePath,
+                std::vector<std::string>& messages) {
   try {
-    files.RenameFile(logPath, archivePath);
+    const std::string notKept = files.RenameFile(logPath, archivePath);
+    if (!notKept.empty())
+      messages.push_back(files.HostPathOfName(archivePath) + ": replaced, but " + notKept);
     return true;
   } catch (const ErrorCondition&) {
     return false;
   }
 }
 
-void CopyLog(FileTable& files, Printer& printer, StatementRunner& runner, FileNumber log,
-             FileNumber archive, std::string_view archivePath) {
-  runner.Run(kOpenArchive, [&] { files.OpenFile(archivePath, archive, FileMode::Output); });
-  std::string line;
-  for (;;) {
-    bool atEnd = false;
-    runner.Run(kAtEndOfLog, [&] { atEnd = files.AtEndOfFile(log); });
-    if (atEnd) break;
-    runner.Run(kReadLine, [&] { files.ReadLine(log, line); });
-    runner.Run(kCopyLine,
-               [&] { printer.SelectOutput(archive).PrintText(line, Separator::EndOfStatement); });
-    // The plain lines that follow in the buffer go over without statements: copying them cannot
-    // fail.
-    files.CopyBufferedLines(log, archive);
-  }
-  runner.Run(kCopyAfterEndMark, [&] { files.CopyRemainder(log, archive); });
-
-  runner.Run(kCloseLog, [&] { files.CloseFile(log); });
-  runner.Run(kCommitArchive, [&] { files.CommitFile(archive); });
-  runner.Run(kCloseArchive, [&] { files.CloseFile(archive); });
+// The copy is a replacement of the archive, so a copy that fails leaves the last archive whole;
+// the archive's own statements go to archiveRunner, for which a missing file is not the log.
+void CopyLog(FileTable& files, Printer& printer, const ArchiveRunners& runners, FileNumber log,
+             std::string_view archivePath, std::vector<std::string>& messages) {
+  StatementRunner& runner = runners.Log;
+  const auto copy = [&](FileNumber archive) {
+    std::string line;
+    for (;;) {
+      bool atEnd = false;
+      runner.Run(kAtEndOfLog, [&] { atEnd = files.AtEndOfFile(log); });
+      if (atEnd) break;
+      runner.Run(kReadLine, [&] { files.ReadLine(log, line); });
+      runner.Run(kCopyLine,
+                 [&] { printer.SelectOutput(archive).PrintText(line, Separator::EndOfStatement); });
+      // The plain lines that follow in the buffer go over without statements: copying them
+      // cannot fail.
+      files.CopyBufferedLines(log, archive);
+    }
+    runner.Run(kCopyAfterEndMark, [&] { files.CopyRemainder(log, archive); });
+    runner.Run(kCloseLog, [&] { files.CloseFile(log); });
+  };
+  Replacement archive(files, runners.Archive, archivePath, kArchiveSites, messages);
+  archive.Prepare(copy);
+  archive.Finish(copy);
+  // The copy's name is on disk before the log's deletion can be.
+  runners.Archive.Run(kCommitCopy, [&] { files.CommitDirectoryOf(archivePath); });
 }
 
 bool IsSymbolicLink(FileTable& files, std::string_view name) {
@@ -99,25 +116,25 @@ std::string RemovedLinkMessage(std::string_view hostPath) {
 
 }  // namespace
 
-void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
+void ArchiveCallerLog(FileTable& files, Printer& printer, const ArchiveRunners& runners,
                       std::string_view workDir, std::string_view logPath,
                       const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
                       std::vector<std::string>& messages) {
+  StatementRunner& runner = runners.Log;
   const FileNumber log = files.NextFreeFileNumber();
   runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
-  const FileNumber archive = files.NextFreeFileNumber();
   runner.Run(kFormArchivePath,
              [&] { archivePath = JoinText(JoinText(workDir, "\\"), "CALLBACK.LOG"); });
 
   if (LogMayMove(files, log, logPath, archivePath, logAsItStands)) {
     runner.Run(kCloseLog, [&] { files.CloseFile(log); });
-    if (RenamedLog(files, logPath, archivePath)) {
+    if (RenamedLog(files, logPath, archivePath, messages)) {
       runner.Run(kCommitMove, [&] { files.CommitDirectoryOf(archivePath); });
       return;
     }
     runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
   }
-  CopyLog(files, printer, runner, log, archive, archivePath);
+  CopyLog(files, printer, runners, log, archivePath, messages);
   const bool logIsALink = IsSymbolicLink(files, logPath);
   const std::string logHostPath = files.HostPathOfName(logPath);
   runner.Run(kDeleteLog, [&] { files.DeleteFiles(logPath); });

@@ -17,11 +17,20 @@ namespace tolvarek {
 // unchanged since), it is renamed over CALLBACK.LOG and the directory committed: nothing is
 // copied. Otherwise, and whenever the rename would treat the files otherwise than the copy (a
 // read-only or linked archive or log, a rename refused), it is copied line by line, whatever
-// stands after a Ctrl-Z appended unchanged, the archive committed to stable storage, and only then
-// the log deleted and that committed. A failure at any step before the deletion or the rename
-// leaves the log as it was. A log that is a symbolic link loses the link, not the file it points
-// to: the messages say so.
-void ArchiveCallerLog(FileTable& files, Printer& printer, StatementRunner& runner,
+// stands after a Ctrl-Z appended unchanged, into a replacement of the archive (written in place
+// when the archive is a link), the archive committed to stable storage, and only then the log
+// deleted and that committed. A failure at any step before the deletion or the rename leaves the
+// log and the last archive as they were. The moved or copied archive keeps the old one's mode,
+// owner and group. A log that is a symbolic link loses the link, not the file it points to: the
+// messages say so.
+// The runners of the step's statements: those that concern the log, and those that concern the
+// archive alone, for which a missing file or path is not a missing log.
+struct ArchiveRunners {
+  StatementRunner& Log;
+  StatementRunner& Archive;
+};
+
+void ArchiveCallerLog(FileTable& files, Printer& printer, const ArchiveRunners& runners,
                       std::string_view workDir, std::string_view logPath,
                       const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
                       std::vector<std::string>& messages);

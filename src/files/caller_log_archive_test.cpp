@@ -154,8 +154,8 @@ class ArchiveTest : public ::testing::Test {
  protected:
   int Archive(const std::optional<DosFileFacts>& logAsItStands = std::nullopt) {
     return RaisedError([&] {
-      ArchiveCallerLog(files, printer, runner, "C:\\WORK", kLog, logAsItStands, archivePath,
-                       messages);
+      ArchiveCallerLog(files, printer, {runner, runner}, "C:\\WORK", kLog, logAsItStands,
+                       archivePath, messages);
     });
   }
   // What the tally's second pass tells the archive.
@@ -187,33 +187,39 @@ TEST_F(ArchiveTest, ALogChangedSinceTheTallyIsCopied) {
   EXPECT_EQ(PathName(PathTaken(disk)), PathName(Path::Copy));
 }
 
-TEST_F(ArchiveTest, TheLogStaysWhenTheArchiveCannotBeWritten) {
+// The copy is whole or not there: the log and the last archive stay as they were.
+TEST_F(ArchiveTest, TheLogAndTheLastArchiveStayWhenTheArchiveCannotBeWritten) {
   const std::string log = "Caller #1\r\nUploaded X\r\n";
   struct Case {
     std::string what;
     int error;
-    std::function<void()> breakIt;
+    bool readOnly;
+    std::uint64_t freeSpace;
   };
   const Case cases[] = {
-      {"read-only archive", 75, [&] { disk.AddFile(kArchive, "old", /*readOnly=*/true); }},
-      {"disk full", 61, [&] { disk.SetFreeSpace(10); }},
+      {"read-only archive", 75, true, 1000},
+      {"disk full", 61, false, 10},
   };
   for (const Case& c : cases) {
     FakeFileSystem fresh;
     std::swap(disk, fresh);
     disk.AddFile(kLog, log);
-    c.breakIt();
+    disk.AddFile(kArchive, "old\r\n", c.readOnly);
+    disk.SetFreeSpace(c.freeSpace);
     EXPECT_EQ(Archive(), c.error) << c.what;
     files.CloseAll();
     EXPECT_EQ(disk.Contents(kLog), log) << c.what;
+    EXPECT_EQ(disk.Contents(kArchive), "old\r\n") << c.what;
+    EXPECT_EQ(disk.FileNames(),
+              (std::vector<std::string>{std::string(kArchive), std::string(kLog)}))
+        << c.what;
   }
-  EXPECT_EQ(disk.Contents(kArchive).value_or("").size(), 10u);
 }
 
 TEST_F(ArchiveTest, AWorkDirEndingInABackslashGivesTwoInARow) {
   disk.AddFile(kLog, "x\r\n");
-  ArchiveCallerLog(files, printer, runner, "C:\\WORK\\", "C:\\WORK\\\\CALLERS.LOG", std::nullopt,
-                   archivePath, messages);
+  ArchiveCallerLog(files, printer, {runner, runner}, "C:\\WORK\\", "C:\\WORK\\\\CALLERS.LOG",
+                   std::nullopt, archivePath, messages);
   EXPECT_EQ(archivePath, "C:\\WORK\\\\CALLBACK.LOG");
   EXPECT_EQ(disk.Contents(kArchive), "x\r\n");
 }

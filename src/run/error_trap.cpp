@@ -34,13 +34,23 @@ void ErrorTrap::Run(const StatementSite& site, UnitRef unit) {
       unit();
       return;
     } catch (const ErrorCondition& failure) {
-      if (!installed_) throw;
       ErrorTrapFor(failure, site);
     } catch (const std::bad_alloc&) {
-      if (!installed_) throw;
       ErrorTrapFor(ErrorCondition(ErrorNumber::OutOfStringSpace), site);
     }
   }
+}
+
+void ErrorTrap::OtherFiles::Run(const StatementSite& site, UnitRef unit) {
+  const bool logPhase = trap_.logPhase_;
+  trap_.logPhase_ = false;
+  try {
+    trap_.Run(site, unit);
+  } catch (...) {
+    trap_.logPhase_ = logPhase;
+    throw;
+  }
+  trap_.logPhase_ = logPhase;
 }
 
 void ErrorTrap::ErrorTrapFor(const ErrorCondition& failure, const StatementSite& site) {

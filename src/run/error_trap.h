@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -18,7 +19,9 @@ struct ProgramEnd {
   int Status = 0;
 };
 
-[[noreturn]] inline void EndProgram(int status) { throw ProgramEnd{status}; }
+[[noreturn]] inline void EndProgram(int status) {
+  throw ProgramEnd{status};
+}
 
 // The one error trap. Every retry unit runs through it: a bad name, a missing file or path get
 // messages for the sysop and end the run; a drive that is not ready lets the sysop retry the
@@ -26,20 +29,30 @@ struct ProgramEnd {
 // failure that ends a run is also told among the run's messages, with the file it concerns.
 class ErrorTrap : public StatementRunner {
  public:
-  // The trap prints to the console, closes the files for its standard report and waits for keys;
-  // its not-found message depends on whether the caller log is being read or archived, and names
-  // the work directory.
-  ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, const bool& logPhase,
-            const std::string& workDir, std::vector<std::string>& messages)
-      : printer_(printer),
-        files_(files),
-        keys_(keys),
-        logPhase_(logPhase),
-        workDir_(workDir),
-        messages_(messages) {}
+  // The trap prints to the console, closes the files for its standard report and waits for keys.
+  ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, std::vector<std::string>& messages)
+      : printer_(printer), files_(files), keys_(keys), messages_(messages), otherFiles_(*this) {}
 
-  void InstallErrorTrap() { installed_ = true; }
   void Run(const StatementSite& site, UnitRef unit) override;
+
+  // While the caller log is read or archived, a missing file or path means a missing log: the
+  // not-found message then names the work directory that should hold it.
+  class LogPhase {
+   public:
+    LogPhase(ErrorTrap& trap, std::string_view workDir) : trap_(trap) {
+      trap_.logPhase_ = true;
+      trap_.workDir_ = workDir;
+    }
+    ~LogPhase() { trap_.logPhase_ = false; }
+    LogPhase(const LogPhase&) = delete;
+    LogPhase& operator=(const LogPhase&) = delete;
+
+   private:
+    ErrorTrap& trap_;
+  };
+  // The trap for the statements of a log phase that concern another file (the archive): a missing
+  // file there is not the log.
+  StatementRunner& ForOtherFiles() { return otherFiles_; }
 
   // Closes every file at the end of the run; a failure there gets the standard error report.
   // Returns the status the process ends with.
@@ -58,14 +71,23 @@ class ErrorTrap : public StatementRunner {
   // The failure that ends the run, told among the run's messages.
   void TellEndingFailure(const ErrorCondition& failure);
 
+  class OtherFiles : public StatementRunner {
+   public:
+    explicit OtherFiles(ErrorTrap& trap) : trap_(trap) {}
+    void Run(const StatementSite& site, UnitRef unit) override;
+
+   private:
+    ErrorTrap& trap_;
+  };
+
   Printer& printer_;
   FileTable& files_;
   Keyboard& keys_;
-  const bool& logPhase_;
-  const std::string& workDir_;
   std::vector<std::string>& messages_;
-  bool installed_ = false;
+  bool logPhase_ = false;
+  std::string workDir_;
   bool handling_ = false;
+  OtherFiles otherFiles_;
 };
 
 }  // namespace tolvarek

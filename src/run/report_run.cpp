@@ -6,9 +6,9 @@
 #include "files/caller_log_archive.h"
 #include "files/colour_bulletin.h"
 #include "files/plain_bulletin.h"
+#include "files/replacement.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
-#include "run/replaced_file.h"
 #include "run/run_state.h"
 #include "run/screens.h"
 #include "run/stored_date.h"
@@ -34,18 +34,6 @@ constexpr ReplacementSites kPlainBulletinSites{{"OpenPlainBulletin", kNoLineLabe
 constexpr std::size_t kRuleLength = 79;
 constexpr char kRuleCharacter = '\xc4';
 
-// LogPhase set for the length of a step that reads or archives the caller log.
-class LogPhaseScope {
- public:
-  explicit LogPhaseScope(bool& logPhase) : logPhase_(logPhase) { logPhase_ = true; }
-  ~LogPhaseScope() { logPhase_ = false; }
-  LogPhaseScope(const LogPhaseScope&) = delete;
-  LogPhaseScope& operator=(const LogPhaseScope&) = delete;
-
- private:
-  bool& logPhase_;
-};
-
 using BulletinWriter = void (*)(Printer&, StatementRunner&, FileNumber, const BulletinContent&);
 
 void SaveBulletin(RunState& state, ErrorTrap& trap, std::string_view path, bool firstOfTwo,
@@ -53,13 +41,14 @@ void SaveBulletin(RunState& state, ErrorTrap& trap, std::string_view path, bool 
   AnnounceSaving(state.Print, path, firstOfTwo);
   const BulletinContent content{state.Tally, state.Config.BoardName, state.Config.NodeNumber,
                                 state.RuleLine, state.Machine.Clock};
-  WriteReplacement(state.Files, trap, path, sites,
-                   [&](FileNumber file) { write(state.Print, trap, file, content); });
+  WriteReplacement(
+      state.Files, trap, path, sites, state.Messages,
+      [&](FileNumber file) { write(state.Print, trap, file, content); },
+      Replacement::WhenHeld::WriteInPlace);
   AnnounceDone(state.Print);
 }
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
-  trap.InstallErrorTrap();
   ReadSettings(state.Files, trap, state.Config, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
@@ -71,7 +60,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
   std::optional<DosFileFacts> logAsItStands;
   {
-    const LogPhaseScope logPhase(state.LogPhase);
+    const ErrorTrap::LogPhase logPhase(trap, state.Config.WorkDir);
     auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap, state.Messages);
     tally->CountLogLines(state.LogPath);
     tally->TallyCallerLog(state.LogPath, state.Tally);
@@ -90,16 +79,20 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   SaveBulletin(state, trap, state.PlainBulletinPath, false, WritePlainBulletin,
                kPlainBulletinSites);
 
+  // Everything the new date needs is done before the log is moved: after the move only its
+  // rename is left, so no failure that could be foreseen ends a run that has moved the log.
+  NewStoredDate newDate(state.Files, state.Print, trap, state.Machine.Clock, state.Messages);
+  newDate.Prepare();
   if (!leaveLogInPlace) {
     AnnounceMove(state.Print);
     {
-      const LogPhaseScope logPhase(state.LogPhase);
-      ArchiveCallerLog(state.Files, state.Print, trap, state.Config.WorkDir, state.LogPath,
-                       logAsItStands, state.ArchivePath, state.Messages);
+      const ErrorTrap::LogPhase logPhase(trap, state.Config.WorkDir);
+      ArchiveCallerLog(state.Files, state.Print, {trap, trap.ForOtherFiles()}, state.Config.WorkDir,
+                       state.LogPath, logAsItStands, state.ArchivePath, state.Messages);
     }
     AnnounceMoveDone(state.Print);
   }
-  WriteStoredDate(state.Files, state.Print, trap, state.Machine.Clock);
+  newDate.Store();
   EndProgram(0);
 }
 
@@ -107,8 +100,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
 int RunReport(const Platform& platform) {
   auto state = std::make_unique<RunState>(platform);
-  ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->LogPhase,
-                 state->Config.WorkDir, state->Messages);
+  ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->Messages);
   int status = 0;
   try {
     RunSteps(*state, trap);

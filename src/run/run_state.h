@@ -31,8 +31,6 @@ struct RunState {
   std::string ColourBulletinPath;
   std::string PlainBulletinPath;
   std::string ArchivePath;
-  // Set while the caller log is read or archived: a missing file then means a missing log.
-  bool LogPhase = false;
   // Lines for the sysop beside the console, in the host's terms, written when the run ends: what
   // failed, and warnings about the files.
   std::vector<std::string> Messages;

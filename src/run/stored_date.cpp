@@ -1,6 +1,5 @@
 #include "run/stored_date.h"
 
-#include "run/replaced_file.h"
 #include "textio/today_text.h"
 
 namespace tolvarek {
@@ -25,13 +24,25 @@ void ReadStoredDate(FileTable& files, StatementRunner& runner, std::string& from
   runner.Run(kCloseStoredDate, [&] { files.CloseFile(file); });
 }
 
-void WriteStoredDate(FileTable& files, Printer& printer, StatementRunner& runner,
-                     const Calendar& calendar) {
-  WriteReplacement(files, runner, kDateFileName, kNewDateSites, [&](FileNumber file) {
-    runner.Run(kPrintNewDate, [&] {
-      printer.SelectOutput(file).BeginQuotedOutput().PrintText(TodayText(calendar),
-                                                               Separator::EndOfStatement);
-    });
+NewStoredDate::NewStoredDate(FileTable& files, Printer& printer, StatementRunner& runner,
+                             const Calendar& calendar, std::vector<std::string>& messages)
+    : printer_(printer),
+      runner_(runner),
+      calendar_(calendar),
+      replacement_(files, runner, kDateFileName, kNewDateSites, messages) {}
+
+void NewStoredDate::Prepare() {
+  replacement_.Prepare([&](FileNumber file) { PrintDate(file); });
+}
+
+void NewStoredDate::Store() {
+  replacement_.Finish([&](FileNumber file) { PrintDate(file); });
+}
+
+void NewStoredDate::PrintDate(FileNumber file) {
+  runner_.Run(kPrintNewDate, [&] {
+    printer_.SelectOutput(file).BeginQuotedOutput().PrintText(TodayText(calendar_),
+                                                              Separator::EndOfStatement);
   });
 }
 

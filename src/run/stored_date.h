@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "files/replacement.h"
 #include "platform/calendar.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
@@ -14,10 +16,24 @@ inline constexpr std::string_view kDateFileName = "tolvarek.dte";
 // The first field of tolvarek.dte: the date of the last completed run.
 void ReadStoredDate(FileTable& files, StatementRunner& runner, std::string& fromDate);
 
-// Stores today's date as the 14 bytes "MM-DD-YYYY" CR LF. The date file is replaced whole
-// (tolvarek.$$$ is written, committed and renamed over it), so a failure at any point leaves the
-// old date whole instead of an empty date file that would stop every later run.
-void WriteStoredDate(FileTable& files, Printer& printer, StatementRunner& runner,
-                     const Calendar& calendar);
+// Today's date for the next run, as the 14 bytes "MM-DD-YYYY" CR LF that replace the date file
+// whole: prepared (written as tolvarek.$$$ and committed) before the caller log is moved, so
+// that nothing foreseeable can fail after the move, and stored (renamed over tolvarek.dte) once
+// the log is moved. A run that ends in between leaves the old date whole.
+class NewStoredDate {
+ public:
+  NewStoredDate(FileTable& files, Printer& printer, StatementRunner& runner,
+                const Calendar& calendar, std::vector<std::string>& messages);
+  void Prepare();
+  void Store();
+
+ private:
+  void PrintDate(FileNumber file);
+
+  Printer& printer_;
+  StatementRunner& runner_;
+  const Calendar& calendar_;
+  Replacement replacement_;
+};
 
 }  // namespace tolvarek

@@ -309,14 +309,14 @@ void FileTable::CommitFile(FileNumber number) {
                  [&] { fileSystem_.Commit(file.Handle()); });
 }
 
-void FileTable::RenameFile(std::string_view from, std::string_view to) {
+std::string FileTable::RenameFile(std::string_view from, std::string_view to) {
   const std::string fromName = CheckFileName(from, Wildcards::Refused, fileSystem_);
   const std::string toName = CheckFileName(to, Wildcards::Refused, fileSystem_);
   if (IsOpenUnder(CanonicalDosName(fromName)) || IsOpenUnder(CanonicalDosName(toName))) {
     Raise(ErrorNumber::FileAlreadyOpen);
   }
   try {
-    fileSystem_.Rename(fromName, toName);
+    return fileSystem_.Rename(fromName, toName);
   } catch (const DosFault& fault) {
     Raise(FileErrorNumber(FileOperation::Rename, fault.Kind()),
           HostDetail{fileSystem_.HostPathOf(fromName),
@@ -333,13 +333,14 @@ void FileTable::CommitDirectoryOf(std::string_view name) {
                  [&] { fileSystem_.CommitDirectory(directory); });
 }
 
-std::optional<std::string> FileTable::OpenReplacement(std::string_view name, FileNumber number) {
+std::optional<std::string> FileTable::ScratchNameFor(std::string_view name) {
   if (name.empty()) Raise(ErrorNumber::BadFileNameOrNumber);
   const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
   if (IsOpenUnder(CanonicalDosName(fullName))) Raise(ErrorNumber::FileAlreadyOpen);
   // A missing directory is refused here, so that the sysop is told the name of the file itself.
   const std::optional<DosFileFacts> replaced = FactsOfFullName(
       fileSystem_, fullName, FileOperation::OpenOutput, MissingDirectory::IsRefused);
+  if (replaced && (replaced->ThroughLink || replaced->Links > 1)) return std::nullopt;
   if (replaced && replaced->Kind == DosEntryKind::Directory) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "it is a directory");
   }
@@ -349,13 +350,24 @@ std::optional<std::string> FileTable::OpenReplacement(std::string_view name, Fil
   if (replaced && replaced->ReadOnly) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "the file has no write permission (read-only)");
   }
-  if (replaced && (replaced->ThroughLink || replaced->Links > 1)) {
-    OpenFile(fullName, number, FileMode::Output);
-    return std::nullopt;
-  }
-  std::string replacement = ReplacementName(fullName);
-  OpenFile(replacement, number, FileMode::Output);
-  return replacement;
+  return ReplacementName(fullName);
+}
+
+bool FileTable::ClearScratch(std::string_view scratchName) {
+  const std::string fullName = CheckFileName(scratchName, Wildcards::Refused, fileSystem_);
+  if (IsOpenUnder(CanonicalDosName(fullName))) Raise(ErrorNumber::FileAlreadyOpen);
+  return CallFileSystem(FileOperation::OpenOutput, fileSystem_, fullName,
+                        [&] { return fileSystem_.ClearScratch(fullName); });
+}
+
+void FileTable::OpenScratch(std::string_view scratchName, FileNumber number) {
+  const std::string fullName = CheckFileName(scratchName, Wildcards::Refused, fileSystem_);
+  if (!InRange(number)) Raise(ErrorNumber::BadFileNameOrNumber);
+  if (entries_[Slot(number)]) Raise(ErrorNumber::FileAlreadyOpen);
+  const DosHandle handle = CallFileSystem(FileOperation::Create, fileSystem_, fullName,
+                                          [&] { return fileSystem_.CreateScratch(fullName); });
+  entries_[Slot(number)] =
+      std::make_unique<Entry>(Entry{CanonicalDosName(fullName), OutputFile(fileSystem_, handle)});
 }
 
 void FileTable::ProtectFromOutput(std::string_view name) {

@@ -71,18 +71,25 @@ class FileTable : public OutputChannels {
 
   // Writes what waits in an output buffer and brings the file to stable storage.
   void CommitFile(FileNumber number);
-  // Renames a closed file; the name check applies to both names.
-  void RenameFile(std::string_view from, std::string_view to);
+  // Renames a closed file; the name check applies to both names. A file renamed over another takes
+  // its mode, owner and group: what of them could not be kept, for the sysop (empty when all was).
+  std::string RenameFile(std::string_view from, std::string_view to);
   // Brings the entries of the directory that holds a file to stable storage: a rename or a
   // deletion there is safe from a power failure only once its directory is committed.
   void CommitDirectoryOf(std::string_view name);
 
-  // Opens for output a file that is to replace another whole once it is complete: beside the
-  // other, under its name with the extension $$$, which is returned for the rename over it. The
-  // other is refused as opening it for output would be (a read-only file or a directory is 75, a
-  // missing directory 76). A file that is a symbolic link or has further names is opened itself
-  // instead, so that it stays the file its names reach; then nothing is returned.
-  std::optional<std::string> OpenReplacement(std::string_view name, FileNumber number);
+  // How a file is to be replaced whole: the scratch name beside it (its name with the extension
+  // $$$) under which the new file is written and committed before it is renamed over it; nothing
+  // for a file that links reach (a symbolic link, live or dangling, or further names), which is
+  // written in place so that they still reach it. The file is refused as opening it for output
+  // would be: 55 when it is open, 75 when it is read-only, a directory or no file at all (a FIFO,
+  // a device), 76 when its directory is missing.
+  std::optional<std::string> ScratchNameFor(std::string_view name);
+  // The scratch name is the program's own: whatever stands there is removed as a name (75 for a
+  // directory). Whether something was removed.
+  bool ClearScratch(std::string_view scratchName);
+  // Opens a new, empty scratch file for output, once its name is clear.
+  void OpenScratch(std::string_view scratchName, FileNumber number);
 
   // No file may be opened for output that is this one under any name: the caller log, which a
   // link could otherwise let a bulletin or the archive cut. Nothing for a name the check refuses.

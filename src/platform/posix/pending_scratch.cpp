@@ -9,31 +9,41 @@ namespace tolvarek {
 
 namespace {
 
-// A handler can reach nothing but these: the path in a buffer of its own, and whether it holds
+// A handler can reach nothing but these: each path in a buffer of its own, and whether it holds
 // one. The flag is cleared before the buffer changes and set after, so a handler never reads a
 // path half written.
 constexpr std::size_t kMostPathBytes = 4096;
-char pendingPath[kMostPathBytes];
-volatile std::sig_atomic_t pending = 0;
+struct Slot {
+  char Path[kMostPathBytes];
+  volatile std::sig_atomic_t Held = 0;
+};
+Slot slots[4];
 
 }  // namespace
 
-// A path too long for the buffer is not remembered: the next run removes the leftover.
+// A path that finds no room is not remembered: the next run removes the leftover.
 void RememberPendingScratch(const std::string& hostPath) {
-  pending = 0;
   if (hostPath.size() >= kMostPathBytes) return;
-  std::memcpy(pendingPath, hostPath.c_str(), hostPath.size() + 1);
-  pending = 1;
+  for (Slot& slot : slots) {
+    if (slot.Held != 0) continue;
+    std::memcpy(slot.Path, hostPath.c_str(), hostPath.size() + 1);
+    slot.Held = 1;
+    return;
+  }
 }
 
-void ForgetPendingScratch() {
-  pending = 0;
+void ForgetPendingScratch(const std::string& hostPath) {
+  for (Slot& slot : slots) {
+    if (slot.Held != 0 && hostPath == slot.Path) slot.Held = 0;
+  }
 }
 
 void RemovePendingScratch() {
-  if (pending == 0) return;
-  pending = 0;
-  ::unlink(pendingPath);
+  for (Slot& slot : slots) {
+    if (slot.Held == 0) continue;
+    slot.Held = 0;
+    ::unlink(slot.Path);
+  }
 }
 
 }  // namespace tolvarek

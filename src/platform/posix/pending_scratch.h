@@ -4,11 +4,12 @@
 
 namespace tolvarek {
 
-// The host path of the scratch file being written, which an ending signal removes before the
-// program ends. One at a time; Forget once the scratch file is renamed into place or removed.
+// The host paths of the scratch files being written, which an ending signal removes before the
+// program ends: a few at a time (the date's waits for its rename while the archive is copied).
+// Forget one once it is renamed into place or removed.
 void RememberPendingScratch(const std::string& hostPath);
-void ForgetPendingScratch();
-// From a signal handler: removes the remembered file, as a name, if any. Async-signal-safe.
+void ForgetPendingScratch(const std::string& hostPath);
+// From a signal handler: removes the remembered files, as names. Async-signal-safe.
 void RemovePendingScratch();
 
 }  // namespace tolvarek

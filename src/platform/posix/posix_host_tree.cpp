@@ -188,20 +188,13 @@ struct HostTree::State {
     if (!OpenFiles.contains(handle)) RefuseAs(DosFailure::GeneralFailure, EBADF);
     return handle;
   }
-  // The scratch file an ending signal removes is no longer at its path.
-  void Moved(const std::string& hostPath) {
-    if (PendingScratch != hostPath) return;
-    ForgetPendingScratch();
-    PendingScratch.reset();
-  }
 
   std::string Root;
   std::unordered_map<DosHandle, OpenHostFile> OpenFiles;
-  std::optional<std::string> PendingScratch;
 };
 
 HostTree::HostTree(const std::string& rootDirectory)
-    : state_(std::make_unique<State>(State{rootDirectory, {}, {}})) {}
+    : state_(std::make_unique<State>(State{rootDirectory, {}})) {}
 
 HostTree::~HostTree() {
   for (const auto& [descriptor, file] : state_->OpenFiles) close(descriptor);
@@ -267,7 +260,6 @@ DosHandle HostTree::Create(const HostPath& path, Creation how) {
   const DosHandle handle =
       state_->Adopt(OpenDescriptor(hostPath, O_WRONLY | O_CREAT | O_EXCL, HostSite::NewFile), path);
   if (how == Creation::Scratch) {
-    state_->PendingScratch = hostPath;
     RememberPendingScratch(hostPath);
   }
   return handle;
@@ -340,7 +332,7 @@ void HostTree::Close(DosHandle handle) {
 void HostTree::RemoveName(const HostPath& path) {
   const std::string hostPath = Shown(path);
   if (unlink(hostPath.c_str()) != 0) RefuseWithErrno(HostSite::File);
-  state_->Moved(hostPath);
+  ForgetPendingScratch(hostPath);
 }
 
 // The renamed file is held open across the rename, so that what it takes of the file it replaced
@@ -357,7 +349,7 @@ std::string HostTree::Rename(const HostPath& from, const HostPath& to, bool repl
     if (descriptor >= 0) close(descriptor);
     RefuseAs(FailureOfErrno(error, HostSite::File), error);
   }
-  state_->Moved(fromPath);
+  ForgetPendingScratch(fromPath);
   const std::string notKept = keep ? TakeOwnership(descriptor, toPath, replaced) : std::string();
   if (descriptor >= 0) close(descriptor);
   return notKept;

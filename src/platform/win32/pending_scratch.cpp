@@ -9,30 +9,39 @@ namespace tolvarek {
 
 namespace {
 
-// The control handler reads these from another thread: the flag is cleared before the path
-// changes and set after, so it never reads a path half written.
+// The control handler reads these from another thread: a flag is cleared before its path changes
+// and set after, so the handler never reads a path half written.
 constexpr std::size_t kMostPathCharacters = 32768;
-wchar_t pendingPath[kMostPathCharacters];
-std::atomic<bool> pending{false};
+struct Slot {
+  wchar_t Path[kMostPathCharacters];
+  std::atomic<bool> Held{false};
+};
 static_assert(std::atomic<bool>::is_always_lock_free);
+Slot slots[4];
 
 }  // namespace
 
-// A path too long for the buffer is not remembered: the next run removes the leftover.
+// A path that finds no room is not remembered: the next run removes the leftover.
 void RememberPendingScratch(const std::wstring& hostPath) {
-  pending.store(false);
   if (hostPath.size() >= kMostPathCharacters) return;
-  std::wmemcpy(pendingPath, hostPath.c_str(), hostPath.size() + 1);
-  pending.store(true);
+  for (Slot& slot : slots) {
+    if (slot.Held.load()) continue;
+    std::wmemcpy(slot.Path, hostPath.c_str(), hostPath.size() + 1);
+    slot.Held.store(true);
+    return;
+  }
 }
 
-void ForgetPendingScratch() {
-  pending.store(false);
+void ForgetPendingScratch(const std::wstring& hostPath) {
+  for (Slot& slot : slots) {
+    if (slot.Held.load() && hostPath == slot.Path) slot.Held.store(false);
+  }
 }
 
 void RemovePendingScratch() {
-  if (!pending.exchange(false)) return;
-  ::DeleteFileW(pendingPath);
+  for (Slot& slot : slots) {
+    if (slot.Held.exchange(false)) ::DeleteFileW(slot.Path);
+  }
 }
 
 }  // namespace tolvarek

@@ -224,23 +224,15 @@ struct HostTree::State {
     if (file == OpenFiles.end()) RefuseAs(DosFailure::GeneralFailure, ERROR_INVALID_HANDLE);
     return file->second;
   }
-  // The scratch file an ending signal removes is no longer at its path.
-  void Moved(const std::wstring& hostPath) {
-    if (PendingScratch != hostPath) return;
-    ForgetPendingScratch();
-    PendingScratch.reset();
-  }
 
   std::wstring RootPath;
   std::string RootShown;
   std::unordered_map<DosHandle, OpenFile> OpenFiles;
   DosHandle NextHandle = 1;
-  std::optional<std::wstring> PendingScratch;
 };
 
 HostTree::HostTree(const std::string& rootDirectory)
-    : state_(std::make_unique<State>(
-          State{LiteralHostPath(rootDirectory), rootDirectory, {}, 1, {}})) {
+    : state_(std::make_unique<State>(State{LiteralHostPath(rootDirectory), rootDirectory, {}, 1})) {
   std::replace(state_->RootShown.begin(), state_->RootShown.end(), '/', '\\');
 }
 
@@ -319,7 +311,6 @@ DosHandle HostTree::Create(const HostPath& path, Creation how) {
   const DosHandle handle = state_->Adopt(
       OpenHandle(hostPath, DosAccess::Write, CREATE_NEW, HostSite::NewFile), true, path);
   if (how == Creation::Scratch) {
-    state_->PendingScratch = hostPath;
     RememberPendingScratch(hostPath);
   }
   return handle;
@@ -399,7 +390,7 @@ void HostTree::RemoveName(const HostPath& path) {
                            ? ::RemoveDirectoryW(hostPath.c_str())
                            : ::DeleteFileW(hostPath.c_str());
   if (!removed) RefuseWithLastError(HostSite::File);
-  state_->Moved(hostPath);
+  ForgetPendingScratch(hostPath);
 }
 
 std::string HostTree::Rename(const HostPath& from, const HostPath& to, bool replacing) {
@@ -415,7 +406,7 @@ std::string HostTree::Rename(const HostPath& from, const HostPath& to, bool repl
       RefuseAs(DosFailure::SharingViolation, ERROR_SHARING_VIOLATION);
     RefuseWithError(error, HostSite::File);
   }
-  state_->Moved(fromPath);
+  ForgetPendingScratch(fromPath);
   return {};
 }
 
