@@ -2,9 +2,10 @@
 // odd logs that the archive copies instead of renaming, runs on the in-memory disk; before every
 // file operation, and after the last, every state that a power failure could leave the disk in
 // is checked (see CrashStates): every byte of the log is in CALLERS.LOG or whole in CALLBACK.LOG;
-// the date file holds the old date or today's, whole; each bulletin is the old one or the new
-// one, whole; and, unless the log is left in place, today's date is never there while the
-// tallied log still stands as CALLERS.LOG, which the next run would count again.
+// the archive is the last period's or the new one, whole; the date file holds the old date or
+// today's, whole; each bulletin is the old one or the new one, whole; and, unless the log is left
+// in place, today's date is never there while the tallied log still stands as CALLERS.LOG, which
+// the next run would count again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,7 @@ constexpr std::string_view kBulletins[] = {"C:\\BULLETIN\\CALLINFO.CLR",
                                            "C:\\BULLETIN\\CALLINFO.BBS"};
 constexpr std::string_view kNewDate = "\"03-08-1992\"\r\n";
 constexpr std::string_view kMissing = "<missing>";
+constexpr std::string_view kOldArchive = "the calls of the period before\r\n";
 
 // The sample board on the in-memory disk, with the bulletins and the archive of a run before.
 void LaySampleBoard(FakeBoard& board, const std::string& log, int logHandling) {
@@ -30,7 +32,7 @@ void LaySampleBoard(FakeBoard& board, const std::string& log, int logHandling) {
   board.Disk.AddFile(FakeBoard::kSettings, settings);
   board.Disk.AddFile(kDate, SampleBoardFile("tolvarek.dte"));
   board.Disk.AddFile(kLog, log);
-  board.Disk.AddFile(kArchive, "the calls of the period before\r\n");
+  board.Disk.AddFile(kArchive, kOldArchive);
   for (const std::string_view bulletin : kBulletins) board.Disk.AddFile(bulletin, "old bulletin");
 }
 
@@ -54,6 +56,10 @@ void CheckImage(const CrashStates::Image& image, const Allowed& allowed, const s
     EXPECT_TRUE(logStands || In(image, kArchive) == allowed.Archive)
         << when << ": neither the log nor its whole archive";
   }
+  const std::string archive = In(image, kArchive);
+  EXPECT_TRUE(archive == kOldArchive || archive == allowed.Archive)
+      << when << ": the archive is neither the last period's nor the new one: " << archive.size()
+      << " bytes";
   const std::string date = In(image, kDate);
   EXPECT_TRUE(date == allowed.OldDate || date == kNewDate)
       << when << ": the date file holds " << date;

@@ -340,13 +340,13 @@ std::optional<std::string> FileTable::ScratchNameFor(std::string_view name) {
   // A missing directory is refused here, so that the sysop is told the name of the file itself.
   const std::optional<DosFileFacts> replaced = FactsOfFullName(
       fileSystem_, fullName, FileOperation::OpenOutput, MissingDirectory::IsRefused);
-  if (replaced && (replaced->ThroughLink || replaced->Links > 1)) return std::nullopt;
   if (replaced && replaced->Kind == DosEntryKind::Directory) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "it is a directory");
   }
   if (replaced && replaced->Kind == DosEntryKind::NotAFile) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "not a regular file");
   }
+  if (replaced && (replaced->ThroughLink || replaced->Links > 1)) return std::nullopt;
   if (replaced && replaced->ReadOnly) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "the file has no write permission (read-only)");
   }
