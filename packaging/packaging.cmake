@@ -104,8 +104,11 @@ if(TOLVAREK_TESTS)
   add_test(NAME Readme.SettingsExampleRunsTheSampleBoard
            COMMAND tests/readme_settings_test.sh $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME Readme.SystemdUnitsPassVerify
-           COMMAND tests/readme_systemd_test.sh
+  add_test(NAME Readme.SystemdUnitsPassVerifyAndRunTheBoard
+           COMMAND tests/readme_systemd_test.sh $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Readme.CrontabLineRunsInACleanShell
+           COMMAND tests/readme_cron_test.sh $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME Build.ConfiguresWithoutGoogleTest
            COMMAND tests/configure_without_googletest_test.sh ${CMAKE_COMMAND}
@@ -118,7 +121,8 @@ if(TOLVAREK_TESTS)
                        PROPERTIES FIXTURES_REQUIRED debian_package)
   set_tests_properties(Install.IntoScratchDestdirAndRun ManualPage.RendersWithoutWarnings
                        Package.Builds Package.HoldsProgramManualPageAndFields Package.PassesLintian
-                       Readme.SettingsExampleRunsTheSampleBoard Readme.SystemdUnitsPassVerify
+                       Readme.SettingsExampleRunsTheSampleBoard
+                       Readme.SystemdUnitsPassVerifyAndRunTheBoard Readme.CrontabLineRunsInACleanShell
                        Build.ConfiguresWithoutGoogleTest
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
