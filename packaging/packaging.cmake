@@ -3,6 +3,9 @@
 # from there. The shell tests of these, of the examples the README gives and of a build without
 # GoogleTest are registered here too. Windows has packaging/windows.cmake instead.
 
+configure_file(doc/tolvarek.1.in ${CMAKE_CURRENT_BINARY_DIR}/doc/tolvarek.1 @ONLY)
+set(TOLVAREK_MANUAL_PAGE ${CMAKE_CURRENT_BINARY_DIR}/doc/tolvarek.1)
+
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
   return()
@@ -20,9 +23,6 @@ if(NOT TOLVAREK_CHANGELOG_TOP MATCHES "^tolvarek \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog begins with '${TOLVAREK_CHANGELOG_TOP}'; "
                       "add an entry for version ${PROJECT_VERSION} at its top")
 endif()
-
-configure_file(doc/tolvarek.1.in ${CMAKE_CURRENT_BINARY_DIR}/doc/tolvarek.1 @ONLY)
-set(TOLVAREK_MANUAL_PAGE ${CMAKE_CURRENT_BINARY_DIR}/doc/tolvarek.1)
 
 # Debian wants manual pages and changelogs compressed, and reproducibly so: gzip -n keeps the
 # name and time stamp out of the file.
@@ -104,8 +104,14 @@ if(TOLVAREK_TESTS)
   add_test(NAME Readme.SettingsExampleRunsTheSampleBoard
            COMMAND tests/readme_settings_test.sh $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME Readme.SystemdUnitsPassVerify
-           COMMAND tests/readme_systemd_test.sh
+  add_test(NAME Readme.SystemdUnitsPassVerifyAndRunTheBoard
+           COMMAND tests/readme_systemd_test.sh $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Readme.CrontabLineRunsInACleanShell
+           COMMAND tests/readme_cron_test.sh $<TARGET_FILE:tolvarek> ${CMAKE_CROSSCOMPILING_EMULATOR}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME Readme.WindowsStepsStandInTheManual
+           COMMAND tests/readme_windows_test.sh ${PROJECT_VERSION}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME Build.ConfiguresWithoutGoogleTest
            COMMAND tests/configure_without_googletest_test.sh ${CMAKE_COMMAND}
@@ -118,7 +124,8 @@ if(TOLVAREK_TESTS)
                        PROPERTIES FIXTURES_REQUIRED debian_package)
   set_tests_properties(Install.IntoScratchDestdirAndRun ManualPage.RendersWithoutWarnings
                        Package.Builds Package.HoldsProgramManualPageAndFields Package.PassesLintian
-                       Readme.SettingsExampleRunsTheSampleBoard Readme.SystemdUnitsPassVerify
-                       Build.ConfiguresWithoutGoogleTest
+                       Readme.SettingsExampleRunsTheSampleBoard
+                       Readme.SystemdUnitsPassVerifyAndRunTheBoard Readme.CrontabLineRunsInACleanShell
+                       Readme.WindowsStepsStandInTheManual Build.ConfiguresWithoutGoogleTest
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

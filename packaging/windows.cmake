@@ -1,9 +1,27 @@
 # The ZIP archive for Windows that CPack makes (cpack -G ZIP): one folder, to be put on PATH,
-# holding tolvarek.exe, which needs no DLL beside it, the README and the licence. The version is
-# the one of project(), as for the Debian package.
+# holding tolvarek.exe, which needs no DLL beside it, the manual as text (tolvarek.txt, which
+# --help names), the README and the licence. The version is the one of project(), as for the
+# Debian package.
+
+# The manual page rendered by groff as plain text with CR LF line ends, the same bytes on every
+# build (packaging/manual_text.cmake).
+find_program(TOLVAREK_GROFF groff)
+if(NOT TOLVAREK_GROFF)
+  message(FATAL_ERROR "The Windows build renders the manual for its ZIP with groff: "
+                      "install the Debian package groff-base")
+endif()
+set(TOLVAREK_MANUAL_TEXT ${CMAKE_CURRENT_BINARY_DIR}/doc/tolvarek.txt)
+add_custom_command(
+  OUTPUT ${TOLVAREK_MANUAL_TEXT}
+  COMMAND ${CMAKE_COMMAND} -DGROFF=${TOLVAREK_GROFF} -DPAGE=${TOLVAREK_MANUAL_PAGE}
+          -DTEXT=${TOLVAREK_MANUAL_TEXT} -P ${CMAKE_CURRENT_LIST_DIR}/manual_text.cmake
+  DEPENDS ${TOLVAREK_MANUAL_PAGE} ${CMAKE_CURRENT_LIST_DIR}/manual_text.cmake
+  COMMENT "Rendering the manual as tolvarek.txt"
+  VERBATIM)
+add_custom_target(tolvarek_manual_text ALL DEPENDS ${TOLVAREK_MANUAL_TEXT})
 
 install(TARGETS tolvarek RUNTIME DESTINATION .)
-install(FILES README.md LICENSE DESTINATION .)
+install(FILES README.md LICENSE ${TOLVAREK_MANUAL_TEXT} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_VENDOR "the TOLVAREK developers")

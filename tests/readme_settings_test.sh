@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings example of README.md, pasted into tolvarek.def with DOS line ends, runs the sample
-# board to the end; the manual page shows the same five lines.
+# board to the end, and the README's conversion of a settings.txt makes such a tolvarek.def, or
+# leaves the old one whole when it cannot; the manual page shows the same lines.
 # Usage, from the source directory: tests/readme_settings_test.sh PROGRAM [EMULATOR...]
 # A cross build gives the emulator's command that runs the program.
 set -euo pipefail
@@ -32,4 +33,29 @@ status=0
 grep -qaF 'Caller Information for Harbour Lights, Portsmouth Node 01' \
   "$board/bulletin/CALLINFO.BBS" || fail "the plain bulletin does not name the board"
 [ ! -e "$board/work/CALLERS.LOG" ] || fail "the caller log was not moved"
-echo "the README's settings example runs the sample board to the end"
+
+conversion=$(readme_block README.md "converts settings.txt" 1)
+[ -n "$conversion" ] || fail "no conversion of settings.txt in README.md"
+[ "$(manual_block doc/tolvarek.1.in "settings conversion")" = "$conversion" ] ||
+  fail "the manual page's conversion of settings.txt differs from the README's"
+# Runs the conversion in a new folder whose tolvarek.def holds "old", with settings.txt holding
+# the bytes $1 (as printf %b reads them; no settings.txt for "-"), and prints the folder.
+convert_in_folder() {
+  local folder
+  folder=$(mktemp -d "$scratch/conversion.XXXXXX")
+  printf 'old\r\n' >"$folder/tolvarek.def"
+  [ "$1" = - ] || printf '%b' "$1" >"$folder/settings.txt"
+  (cd "$folder" && sh -c "$conversion") >/dev/null 2>&1 || true
+  echo "$folder"
+}
+# A byte-order mark and LF line ends, in UTF-8: code page 437 with CR LF.
+folder=$(convert_in_folder '\xEF\xBB\xBFCaf\xC3\xA9\n0\n')
+cmp -s "$folder/tolvarek.def" <(printf 'Caf\202\r\n0\r\n') ||
+  fail "the conversion of a UTF-8 settings.txt gives: $(od -c "$folder/tolvarek.def")"
+# The euro sign, which code page 437 lacks; Latin-1, not UTF-8; no settings.txt at all.
+for settings in 'Caf\xE2\x82\xAC\r\n0\r\n' 'Caf\xE9\n' -; do
+  folder=$(convert_in_folder "$settings")
+  cmp -s "$folder/tolvarek.def" <(printf 'old\r\n') ||
+    fail "the conversion of settings.txt '$settings' changed tolvarek.def: $(od -c "$folder/tolvarek.def")"
+done
+echo "the README's settings example runs the sample board to the end, and its conversion is safe"

@@ -20,8 +20,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 when the run completed, 2 for a bad command line, otherwise the\n"
     "number of the error that ended the run (53 file not found, 64 bad file name,\n"
-    "71 drive not ready, 76 path not found, 62 input past end of file, ...).\n"
-    "See tolvarek(1).\n";
+    "71 drive not ready, 76 path not found, 62 input past end of file, ...).\n";
 
 bool IsHelp(std::string_view argument) {
   return argument == "--help" || argument == "-h" || argument == "/?";
@@ -38,7 +37,8 @@ CommandLineAnswer Printed(std::string output) {
 CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments) {
   if (arguments.empty()) return {.RunReport = true, .ExitStatus = 0, .Output = {}, .Error = {}};
   const std::string_view first = arguments.front();
-  if (arguments.size() == 1 && IsHelp(first)) return Printed(std::string(kUsage));
+  if (arguments.size() == 1 && IsHelp(first))
+    return Printed(std::string(kUsage) + "See " + kManualName + ".\n");
   if (arguments.size() == 1 && first == "--version")
     return Printed(std::string("tolvarek ") + kVersion + "\n");
   // Name the first argument not understood; when every one is known, there are too many.

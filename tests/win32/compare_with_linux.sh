@@ -80,6 +80,12 @@ same_errors() {
     fail "$case: standard error differs:"$'\n'"$(cat "$scratch/$case/linux/errors")"$'\n'"$(cat "$scratch/$case/windows/errors")"
 }
 
+# The Linux console stream $1 as the Windows program writes it: the same bytes, but for the
+# manual that --help names, which each host's build ships in its own form.
+as_on_windows() {
+  sed 's/^See tolvarek(1)\.$/See tolvarek.txt beside tolvarek.exe./' "$1"
+}
+
 # compare CASE SETUP [ARGUMENT...]: both programs on boards that SETUP (a shell command run in
 # the board) has prepared.
 compare() {
@@ -94,7 +100,8 @@ compare() {
   run "$case/linux" "$linux" "$@"
   run "$case/windows" "${emulator[@]}" "$windows" "$@"
   same "the exit status" "$scratch/$case/"{linux,windows}/status
-  same "the console stream" "$scratch/$case/"{linux,windows}/console
+  as_on_windows "$scratch/$case/linux/console" >"$scratch/$case/linux/console.windows"
+  same "the console stream" "$scratch/$case/"{linux/console.windows,windows/console}
   if [ $# -gt 0 ]; then
     same "standard error" "$scratch/$case/"{linux,windows}/errors
   else

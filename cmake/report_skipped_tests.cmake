@@ -1,0 +1,66 @@
+# Run by CTest after the tests (CTEST_CUSTOM_POST_TEST, in the build tree's CTestCustom.cmake):
+# CTest's summary says only "Skipped" of a test that skipped, while the test said why, naming
+# the Debian package it needs. This prints a line for each such test with that reason, read from
+# the JUnit report that the test presets write (outputJUnitFile in CMakePresets.json). A run of
+# ctest without that report prints nothing more.
+set(report Testing/Temporary/junit.xml)
+if(NOT EXISTS ${report})
+  return()
+endif()
+file(READ ${report} junit)
+# Read once: a later ctest run without the report must not repeat this run's skips.
+file(REMOVE ${report})
+
+function(xml_text escaped result)
+  string(REPLACE "&lt;" "<" text "${escaped}")
+  string(REPLACE "&gt;" ">" text "${text}")
+  string(REPLACE "&quot;" "\"" text "${text}")
+  string(REPLACE "&apos;" "'" text "${text}")
+  string(REPLACE "&amp;" "&" text "${text}")
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The reason a test gave: a shell test's "SKIP: ..." line, or the line after GoogleTest's
+# "FILE:LINE: Skipped"; else CTest's own word for the skip.
+function(skip_reason output ctestMessage result)
+  if(output MATCHES "(^|\n)SKIP: ([^\n]*)")
+    set(${result} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  elseif(output MATCHES ": Skipped\n([^\n]+)")
+    set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${result} "${ctestMessage}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(lines "")
+set(position 0)
+string(LENGTH "${junit}" length)
+while(position LESS length)
+  string(SUBSTRING "${junit}" ${position} -1 rest)
+  string(FIND "${rest}" "<testcase " start)
+  if(start EQUAL -1)
+    break()
+  endif()
+  string(FIND "${rest}" "</testcase>" end)
+  if(end EQUAL -1)
+    break()
+  endif()
+  math(EXPR caseLength "${end} - ${start}")
+  string(SUBSTRING "${rest}" ${start} ${caseLength} testCase)
+  math(EXPR position "${position} + ${end} + 11")
+  if(NOT testCase MATCHES "^<testcase [^>]*status=\"notrun\"")
+    continue()
+  endif()
+  string(REGEX MATCH "name=\"([^\"]*)\"" ignored "${testCase}")
+  xml_text("${CMAKE_MATCH_1}" name)
+  string(REGEX MATCH "<skipped message=\"([^\"]*)\"" ignored "${testCase}")
+  xml_text("${CMAKE_MATCH_1}" ctestMessage)
+  string(REGEX MATCH "<system-out>(.*)</system-out>" ignored "${testCase}")
+  xml_text("${CMAKE_MATCH_1}" output)
+  skip_reason("${output}" "${ctestMessage}" reason)
+  string(APPEND lines "\t${name}: ${reason}\n")
+endwhile()
+
+if(lines)
+  message("\nWhy the tests above did not run:\n${lines}")
+endif()

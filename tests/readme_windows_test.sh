@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The Windows steps of README.md, which no test can run here (PowerShell and the Task Scheduler),
+# stand the same in the manual page, which the Windows ZIP carries as tolvarek.txt, and name the
+# folder that the ZIP of this version unpacks to.
+# Usage, from the source directory: tests/readme_windows_test.sh VERSION
+set -euo pipefail
+version=$1
+source tests/support/documented_blocks.sh
+
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  exit 1
+}
+
+for step in "makes the date file on Windows:date file on Windows" \
+            "converts settings.txt on Windows:settings conversion on Windows" \
+            "is nightly.ps1:nightly.ps1" "makes the scheduled task:scheduled task"; do
+  marker=${step%%:*}
+  name=${step#*:}
+  block=$(readme_block README.md "$marker" 1)
+  [ -n "$block" ] || fail "no block in README.md that $marker"
+  [ "$(manual_block doc/tolvarek.1.in "$name")" = "$block" ] ||
+    fail "the manual page's $name differs from the README's"
+done
+
+folder="tolvarek-$version-win64"
+if grep -on 'tolvarek-[0-9][0-9.]*-win64' README.md | grep -v ":$folder\$"; then
+  fail "README.md names a ZIP or its folder of another version than $version"
+fi
+readme_block README.md "is nightly.ps1" 1 | grep -qF "C:\\Tools\\$folder\\tolvarek.exe" ||
+  fail "nightly.ps1 does not run C:\\Tools\\$folder\\tolvarek.exe, where the README unzips it"
+readme_block README.md "makes the scheduled task" 1 | grep -qF 'D:\BBS\nightly.ps1' ||
+  fail "the scheduled task does not run D:\\BBS\\nightly.ps1, where the README keeps it"
+echo "the README's Windows steps stand the same in the manual page and name the $folder folder"
