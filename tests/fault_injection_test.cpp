@@ -99,6 +99,23 @@ TEST(FaultInjection, DiskFullWhileTheArchiveIsWrittenKeepsTheLog) {
   EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
 }
 
+// The new date is written and committed before the log is moved: a disk that fills there ends the
+// run with the log in place, to be counted again from the same stored date, and no scratch file.
+TEST(FaultInjection, DiskFullAtTheDateEndsTheRunBeforeTheMove) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  ScratchBoard board;
+  const ChildResult run =
+      RunWithFault(board, "pwrite64", (board.Path() / "TOLVAREK.$$$").string(), "ENOSPC", "");
+  EXPECT_EQ(run.Status, 61) << run.Error;
+  EXPECT_EQ(ProgramErrors(run.Error),
+            "tolvarek: ./TOLVAREK.$$$: cannot write: No space left on device\n");
+  EXPECT_EQ(run.Output.find("Moving CALLERS.LOG"), std::string::npos) << run.Output;
+  EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
+  EXPECT_FALSE(board.Exists("work/CALLBACK.LOG"));
+  EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
+  EXPECT_FALSE(board.Exists("TOLVAREK.$$$"));
+}
+
 TEST(FaultInjection, ARefusedRenameOfTheLogCopiesIt) {
   if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
   ScratchBoard board;

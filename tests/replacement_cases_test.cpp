@@ -1,0 +1,130 @@
+// The real program on boards that a careless or hostile hand left: a leftover at a scratch name
+// that links to the archive, bulletins and archives of other users' owners and modes, a FIFO where
+// the caller log should be.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/child_process.h"
+#include "support/scratch_board.h"
+
+namespace tolvarek {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLog = "work/CALLERS.LOG";
+
+ChildResult RunOn(const ScratchBoard& board, const std::vector<std::string>& before = {}) {
+  return RunChild(ProgramCommand(before), board.Path(), "", kUnderToolEnvironment);
+}
+
+struct Ownership {
+  uid_t Owner;
+  gid_t Group;
+  mode_t Mode;
+  bool operator==(const Ownership&) const = default;
+};
+
+Ownership OwnershipOf(const fs::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return {};
+  return {status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+void Give(const fs::path& path, const Ownership& ownership) {
+  ASSERT_EQ(lchown(path.c_str(), ownership.Owner, ownership.Group), 0);
+  ASSERT_EQ(chmod(path.c_str(), ownership.Mode), 0);
+}
+
+// A leftover scratch file that is a link to the archive: the date is never written through it.
+TEST(ReplacementCases, AScratchNameLinkedToTheArchiveIsRemovedNotFollowed) {
+  ScratchBoard board;
+  fs::create_symlink("work/CALLBACK.LOG", board.Path() / "TOLVAREK.$$$");
+  const ChildResult run = RunOn(board);
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile(kLog));
+  EXPECT_FALSE(fs::is_symlink(board.Path() / "tolvarek.dte"));
+  EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(board.Path() / "TOLVAREK.$$$")));
+  EXPECT_EQ(run.Error,
+            "tolvarek: ./TOLVAREK.$$$: something was left at this scratch name of the program; it "
+            "was removed (as a name: a link there goes, not the file it points to)\n");
+}
+
+// Run as root, the program gives each file it replaces the owner, group and mode of the one it
+// replaces; the moved log takes the old archive's.
+TEST(ReplacementCases, ReplacedFilesKeepTheirOwnersGroupsAndModes) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs as root only: it gives files to other users";
+  ScratchBoard board;
+  const Ownership bulletin{4321, 4322, 0640};
+  const Ownership date{4321, 4321, 0600};
+  const Ownership archive{4323, 4322, 0440 | 0200};
+  board.Write("bulletin/CALLINFO.CLR", "old");
+  board.Write("bulletin/CALLINFO.BBS", "old");
+  board.Write("work/CALLBACK.LOG", "the archive before\r\n");
+  Give(board.Path() / "bulletin/CALLINFO.CLR", bulletin);
+  Give(board.Path() / "bulletin/CALLINFO.BBS", bulletin);
+  Give(board.Path() / "tolvarek.dte", date);
+  Give(board.Path() / "work/CALLBACK.LOG", archive);
+  const ChildResult run = RunOn(board);
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(run.Error, "");
+  EXPECT_EQ(OwnershipOf(board.Path() / "bulletin/CALLINFO.CLR"), bulletin);
+  EXPECT_EQ(OwnershipOf(board.Path() / "bulletin/CALLINFO.BBS"), bulletin);
+  EXPECT_EQ(OwnershipOf(board.Path() / "tolvarek.dte"), date);
+  EXPECT_EQ(OwnershipOf(board.Path() / "work/CALLBACK.LOG"), archive);
+  EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile(kLog));
+}
+
+// A user who may not give a file away still replaces it, and is told what could not be kept.
+TEST(ReplacementCases, WhatCannotBeKeptIsTold) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs as root only: it runs the program as another user";
+  if (!HaveProgram("setpriv")) GTEST_SKIP() << "install util-linux for setpriv";
+  constexpr uid_t kSysop = 4321;
+  constexpr gid_t kOtherGroup = 4322;
+  ScratchBoard board;
+  board.Write("bulletin/CALLINFO.CLR", "old");
+  for (const auto& entry : fs::recursive_directory_iterator(board.Path()))
+    ASSERT_EQ(lchown(entry.path().c_str(), kSysop, kSysop), 0);
+  ASSERT_EQ(chown(board.Path().c_str(), kSysop, kSysop), 0);
+  Give(board.Path() / "bulletin/CALLINFO.CLR", {kSysop, kOtherGroup, 0640});
+  const ChildResult run =
+      RunOn(board, {"setpriv", "--reuid=4321", "--regid=4321", "--clear-groups"});
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(run.Error,
+            "tolvarek: ./bulletin/CALLINFO.CLR: replaced, but the replaced file's group 4322 "
+            "could not be kept (Operation not permitted)\n");
+  EXPECT_EQ(OwnershipOf(board.Path() / "bulletin/CALLINFO.CLR"), (Ownership{kSysop, kSysop, 0640}));
+  EXPECT_NE(board.Read("bulletin/CALLINFO.CLR"), "old");
+}
+
+// A FIFO is no file to read or to replace: the run ends with the access error, nothing waits.
+TEST(ReplacementCases, AFifoIsNotARegularFile) {
+  struct Case {
+    std::string name;
+    int line;
+  };
+  for (const Case& c : {Case{kLog, 0}, Case{"bulletin/CALLINFO.BBS", 0}}) {
+    ScratchBoard board;
+    const std::string log = board.Read(kLog);
+    fs::remove(board.Path() / c.name);
+    ASSERT_EQ(mkfifo((board.Path() / c.name).c_str(), 0644), 0);
+    const ChildResult run = RunOn(board);
+    EXPECT_EQ(run.Status, 75) << c.name;
+    EXPECT_EQ(run.Error, "tolvarek: ./" + c.name + ": cannot open: not a regular file\n");
+    EXPECT_NE(run.Output.find("\r\nPath/File access error in line " + std::to_string(c.line) +
+                              " of module TOLVAREK at address "),
+              std::string::npos)
+        << run.Output;
+    if (c.name != kLog) {
+      EXPECT_EQ(board.Read(kLog), log);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tolvarek
