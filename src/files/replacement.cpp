@@ -54,12 +54,12 @@ void Replacement::Finish(const Writer& write, WhenHeld whenHeld) {
   if (!scratch_) {
     WriteFile(write);
   } else if (!RenameOver(whenHeld)) {
-    messages_.push_back(files_.HostPathOfName(name_) +
-                        ": held open by another program, so it was written in place rather than "
-                        "replaced");
     Track(sites_.Open, [&] { files_.OpenFile(name_, file_, FileMode::Output); });
     WriteFile(write);
     GiveUpScratch();
+    messages_.push_back(files_.HostPathOfName(name_) +
+                        ": held open by another program, so it was written in place rather than "
+                        "replaced");
   }
   pending_ = false;
 }

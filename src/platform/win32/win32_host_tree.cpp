@@ -178,6 +178,17 @@ bool HeldByAnotherProgram(const std::wstring& hostPath) {
   return true;
 }
 
+// Whether another program holds a file open without letting it be deleted, so that it cannot be
+// replaced now. Asked before the replacement is tried: Wine leaves a temporary file in the folder
+// for every replacement it cannot make.
+bool HeldWithoutDeleteSharing(const std::wstring& hostPath) {
+  const HANDLE probe = ::CreateFileW(hostPath.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+  ::CloseHandle(probe);
+  return false;
+}
+
 }  // namespace
 
 // A host folder through the UTF-16 (W) functions, with \\?\ paths, so that the host neither
@@ -399,6 +410,10 @@ std::string HostTree::Rename(const HostPath& from, const HostPath& to, bool repl
   if (!replacing) {
     if (!::MoveFileExW(fromPath.c_str(), toPath.c_str(), MOVEFILE_WRITE_THROUGH))
       RefuseWithLastError(HostSite::File);
+  } else if (HeldWithoutDeleteSharing(toPath)) {
+    if (HeldByAnotherProgram(toPath))
+      RefuseAs(DosFailure::SharingViolation, ERROR_SHARING_VIOLATION);
+    RefuseAs(DosFailure::AccessDenied, ERROR_ACCESS_DENIED);
   } else if (!::ReplaceFileW(toPath.c_str(), fromPath.c_str(), nullptr,
                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     const DWORD error = ::GetLastError();

@@ -9,8 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "files/replacement.h"
 #include "platform/win32/win32_failure.h"
+#include "support/direct_runner.h"
 #include "support/host_file_system_fixture.h"
+#include "support/raised_error.h"
+#include "textio/file_table.h"
 
 namespace tolvarek {
 
@@ -68,6 +72,90 @@ TEST_F(HostFileSystemTest, AFileHeldOpenByAnotherProgramIsASharingViolation) {
             DosFailure::SharingViolation);
   // What a name reaches is told all the same.
   EXPECT_EQ(c.FactsOf("C:\\WORK\\CALLERS.LOG").Size, 5u);
+}
+
+// A node that shows a bulletin to a caller holds it open, sharing it for reading and writing but
+// not for deleting: it cannot be replaced while held, yet it can be written.
+TEST_F(HostFileSystemTest, AFileHeldOpenWithSharingCannotBeReplacedButCanBeWritten) {
+  PutOnBoard("bulletin/callinfo.clr", "shown to a caller");
+  PutOnBoard("bulletin/CALLINFO.$$$", "the new bulletin");
+  const HANDLE node = ::CreateFileW((board_ / "bulletin/callinfo.clr").c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(node, INVALID_HANDLE_VALUE);
+  DosFileSystem& c = *fileSystem_;
+  EXPECT_EQ(
+      FailureOf([&] { c.Rename("C:\\BULLETIN\\CALLINFO.$$$", "C:\\BULLETIN\\CALLINFO.CLR"); }),
+      DosFailure::SharingViolation);
+  const DosHandle inPlace = c.OpenExisting("C:\\BULLETIN\\CALLINFO.CLR", DosAccess::Write);
+  c.Close(inPlace);
+  ::CloseHandle(node);
+  EXPECT_EQ(c.Rename("C:\\BULLETIN\\CALLINFO.$$$", "C:\\BULLETIN\\CALLINFO.CLR"), "");
+  EXPECT_EQ(OnBoard("bulletin/callinfo.clr"), "the new bulletin");
+}
+
+// Another program's handle to a file of the board, as a node holds a bulletin it shows.
+class HeldByANode {
+ public:
+  HeldByANode(const std::filesystem::path& path, DWORD sharing)
+      : handle_(::CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldByANode() { ::CloseHandle(handle_); }
+  HeldByANode(const HeldByANode&) = delete;
+  HeldByANode& operator=(const HeldByANode&) = delete;
+
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// A bulletin held open by a node is written in place when it cannot be replaced; one that cannot
+// be written either, or a file that must be replaced, is a sharing violation (70).
+TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplaced) {
+  struct Case {
+    std::string what;
+    DWORD sharing;
+    Replacement::WhenHeld whenHeld;
+    int error;
+  };
+  const Case cases[] = {
+      {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE,
+       Replacement::WhenHeld::WriteInPlace, 0},
+      {"shared for reading only", FILE_SHARE_READ, Replacement::WhenHeld::WriteInPlace, 70},
+      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, Replacement::WhenHeld::Fail,
+       70},
+  };
+  const ReplacementSites sites{};
+  for (const Case& c : cases) {
+    PutOnBoard("bulletin/callinfo.clr", "shown to a caller");
+    std::vector<std::string> messages;
+    {
+      const HeldByANode node(board_ / "bulletin/callinfo.clr", c.sharing);
+      ASSERT_TRUE(node.Held()) << c.what;
+      FileTable files(*fileSystem_);
+      DirectRunner runner;
+      const auto write = [&](FileNumber file) {
+        files.WriteStatement(file, "the new bulletin", 0);
+      };
+      EXPECT_EQ(RaisedError([&] {
+                  WriteReplacement(files, runner, "C:\\BULLETIN\\CALLINFO.CLR", sites, messages,
+                                   write, c.whenHeld);
+                }),
+                c.error)
+          << c.what;
+      files.CloseAll();
+    }
+    EXPECT_EQ(OnBoard("bulletin/callinfo.clr"),
+              c.error == 0 ? "the new bulletin" : "shown to a caller")
+        << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(board_ / "bulletin"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << c.what << ": a scratch file is left";
+    EXPECT_EQ(messages.size(), c.error == 0 ? 1u : 0u) << c.what;
+    std::filesystem::remove_all(board_ / "bulletin");
+  }
 }
 
 // A file the program reads may be written by another (a node adding to the caller log).
