@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
 #include "run/caller_log_tally.h"

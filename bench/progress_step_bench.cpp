@@ -2,7 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
 #include "run/screens.h"

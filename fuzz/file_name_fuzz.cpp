@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "support/fuzz_check.h"
 #include "support/input_bytes.h"
 #include "textio/error_number.h"

@@ -34,8 +34,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake/fake_file_system.h"
-#include "platform/fake/fixed_calendar.h"
+#include "doubles/fake_file_system.h"
+#include "doubles/fixed_calendar.h"
 #include "platform/platform.h"
 #include "platform/terminal_frame.h"
 #include "run/report_run.h"

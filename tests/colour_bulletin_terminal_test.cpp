@@ -3,8 +3,8 @@
 
 #include "files/colour_bulletin.h"
 #include "platform/cp437.h"
-#include "platform/fake/fake_file_system.h"
-#include "platform/fake/fixed_calendar.h"
+#include "doubles/fake_file_system.h"
+#include "doubles/fixed_calendar.h"
 #include "support/direct_runner.h"
 #include "support/emulated_terminal.h"
 #include "support/recording_display.h"

@@ -4,8 +4,8 @@
 
 #include "files/colour_bulletin.h"
 #include "files/plain_bulletin.h"
-#include "platform/fake/fake_file_system.h"
-#include "platform/fake/fixed_calendar.h"
+#include "doubles/fake_file_system.h"
+#include "doubles/fixed_calendar.h"
 #include "support/direct_runner.h"
 #include "support/recording_display.h"
 #include "textio/console.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "run/caller_log_tally.h"
 #include "support/direct_runner.h"
 #include "support/fake_board.h"

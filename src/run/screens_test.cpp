@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "support/recording_display.h"
 #include "textio/console.h"
 #include "textio/file_table.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "textio/error_number.h"
 #include "textio/file_table.h"
 

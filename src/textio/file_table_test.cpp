@@ -7,7 +7,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "support/raised_error.h"
 #include "textio/buffered_lines.h"
 

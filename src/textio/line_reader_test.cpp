@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/fake/fake_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "support/raised_error.h"
 #include "support/recording_display.h"
 #include "textio/buffered_lines.h"

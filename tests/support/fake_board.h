@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake/fake_file_system.h"
-#include "platform/fake/fixed_calendar.h"
+#include "doubles/fake_file_system.h"
+#include "doubles/fixed_calendar.h"
 #include "platform/platform.h"
 #include "support/recording_display.h"
 #include "support/recording_messages.h"

@@ -12,7 +12,7 @@
 
 #include "platform/dos_failure.h"
 #include "platform/dos_file_system.h"
-#include "platform/fake/crash_states.h"
+#include "doubles/crash_states.h"
 
 namespace tolvarek {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/crash_states.h"
+#include "doubles/crash_states.h"
 
 #include <gtest/gtest.h>
 

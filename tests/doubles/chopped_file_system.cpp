@@ -1,4 +1,4 @@
-#include "support/chopped_file_system.h"
+#include "doubles/chopped_file_system.h"
 
 #include <algorithm>
 
