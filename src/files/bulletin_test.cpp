@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "files/colour_bulletin.h"
-#include "files/plain_bulletin.h"
 #include "doubles/fake_file_system.h"
 #include "doubles/fixed_calendar.h"
+#include "files/colour_bulletin.h"
+#include "files/plain_bulletin.h"
 #include "support/direct_runner.h"
 #include "support/recording_display.h"
 #include "textio/console.h"
@@ -20,9 +20,17 @@ const std::string kRule(79, '\xc4');
 
 // The inputs of a bulletin; the defaults are the worked example.
 struct Report {
-  CallTally Tally{.Calls = 12, .Uploads = 3, .Downloads = 7, .Comments = 1, .Pages = 0,
-                  .BulletinsRead = 5, .MessagesWritten = 4, .MessagesDeleted = 2,
-                  .DoorsUsed = 9, .LocalLogons = 1, .FromDate = "03-01-92"};
+  CallTally Tally{.Calls = 12,
+                  .Uploads = 3,
+                  .Downloads = 7,
+                  .Comments = 1,
+                  .Pages = 0,
+                  .BulletinsRead = 5,
+                  .MessagesWritten = 4,
+                  .MessagesDeleted = 2,
+                  .DoorsUsed = 9,
+                  .LocalLogons = 1,
+                  .FromDate = "03-01-92"};
   std::string BoardName = "Harbour Lights";
   std::string NodeNumber = "1";
 };
@@ -34,56 +42,41 @@ std::string Count(std::int64_t value) {
 // The colour bulletin line by line as its table gives it, for today 03-08-1992.
 std::string ExpectedColour(const Report& r) {
   const CallTally& t = r.Tally;
-  return kCsi + "0;37;40m" + kCsi + "2J" + kCsi + "1;1H" + "\x03" + std::string(11, ' ') +
-         "\x02" + kCrLf +
-         kCsi + "6;1H" + kCsi + "1;31m TOLVAREK Caller Information" + kCsi +
-         "1;37m - Version 1.0" + kCrLf +
-         kCsi + "7;1H" + kCsi + "1;34m Board activity since the last report." + kCrLf +
-         kCsi + "9;1H" + kCsi + "1;35m" + kRule + kCrLf +
-         kCsi + "10;1H" + kCsi + "1;33m From " + t.FromDate + " to 03-08-1992" + kCrLf +
-         kCsi + "11;1H" + kCsi + "1;35m" + kRule + kCrLf +
-         kCsi + "12;1H" + kCsi + "1;34mCaller Information for " + r.BoardName + " Node " +
-         r.NodeNumber + kCrLf +
-         kCsi + "13;1H" + kCsi + "1;31mNumber of Calls:        " + Count(t.Calls) + kCrLf +
-         kCsi + "14;1H" + kCsi + "1;32mAmount of Uploads:      " + Count(t.Uploads) + kCrLf +
-         kCsi + "15;1H" + kCsi + "1;33mAmount of Downloads:    " + Count(t.Downloads) + kCrLf +
-         kCsi + "16;1H" + kCsi + "1;35mMessages Written:       " + Count(t.MessagesWritten) +
-         kCrLf +
+  return kCsi + "0;37;40m" + kCsi + "2J" + kCsi + "1;1H" + "\x03" + std::string(11, ' ') + "\x02" +
+         kCrLf + kCsi + "6;1H" + kCsi + "1;31m TOLVAREK Caller Information" + kCsi +
+         "1;37m - Version 1.0" + kCrLf + kCsi + "7;1H" + kCsi +
+         "1;34m Board activity since the last report." + kCrLf + kCsi + "9;1H" + kCsi + "1;35m" +
+         kRule + kCrLf + kCsi + "10;1H" + kCsi + "1;33m From " + t.FromDate + " to 03-08-1992" +
+         kCrLf + kCsi + "11;1H" + kCsi + "1;35m" + kRule + kCrLf + kCsi + "12;1H" + kCsi +
+         "1;34mCaller Information for " + r.BoardName + " Node " + r.NodeNumber + kCrLf + kCsi +
+         "13;1H" + kCsi + "1;31mNumber of Calls:        " + Count(t.Calls) + kCrLf + kCsi +
+         "14;1H" + kCsi + "1;32mAmount of Uploads:      " + Count(t.Uploads) + kCrLf + kCsi +
+         "15;1H" + kCsi + "1;33mAmount of Downloads:    " + Count(t.Downloads) + kCrLf + kCsi +
+         "16;1H" + kCsi + "1;35mMessages Written:       " + Count(t.MessagesWritten) + kCrLf +
          kCsi + "17;1H" + kCsi + "1;31mMessages Deleted:       " + Count(t.MessagesDeleted) +
-         kCrLf +
-         kCsi + "18;1H" + kCsi + "1;32mBulletins were read" + Count(t.BulletinsRead) + "times." +
-         kCrLf +
-         kCsi + "19;1H" + kCsi + "1;33mSysop was paged" + Count(t.Pages) + "times." + kCrLf +
-         kCsi + "20;1H" + kCsi + "1;35mSysop was left" + Count(t.Comments) + "comments." + kCrLf +
-         kCsi + "21;1H" + kCsi + "1;31mSysop has performed" + Count(t.LocalLogons) +
-         "local logons." + kCrLf +
-         kCsi + "22;1H" + kCsi + "1;35m" + kRule + kCrLf +
-         kCsi + "0;37;40m" + kCsi + "24;1H" + "\x05" + kCrLf +
-         kCsi + "25;1H" + kCsi + "37m " + kCrLf;
+         kCrLf + kCsi + "18;1H" + kCsi + "1;32mBulletins were read" + Count(t.BulletinsRead) +
+         "times." + kCrLf + kCsi + "19;1H" + kCsi + "1;33mSysop was paged" + Count(t.Pages) +
+         "times." + kCrLf + kCsi + "20;1H" + kCsi + "1;35mSysop was left" + Count(t.Comments) +
+         "comments." + kCrLf + kCsi + "21;1H" + kCsi + "1;31mSysop has performed" +
+         Count(t.LocalLogons) + "local logons." + kCrLf + kCsi + "22;1H" + kCsi + "1;35m" + kRule +
+         kCrLf + kCsi + "0;37;40m" + kCsi + "24;1H" + "\x05" + kCrLf + kCsi + "25;1H" + kCsi +
+         "37m " + kCrLf;
 }
 
 std::string ExpectedPlain(const Report& r) {
   const CallTally& t = r.Tally;
-  return "\x0c" + kCrLf +
-         "TOLVAREK Caller Information - Version 1.0" + kCrLf +
-         "Board activity since the last report." + kCrLf +
-         kRule + kCrLf +
-         "From " + t.FromDate + " to 03-08-1992" + kCrLf +
-         kRule + kCrLf +
-         "Caller Information for " + r.BoardName + " Node " + r.NodeNumber + kCrLf +
-         kCrLf +
-         "Number of Calls:         " + Count(t.Calls) + kCrLf +
-         "Amount of Uploads:       " + Count(t.Uploads) + kCrLf +
+  return "\x0c" + kCrLf + "TOLVAREK Caller Information - Version 1.0" + kCrLf +
+         "Board activity since the last report." + kCrLf + kRule + kCrLf + "From " + t.FromDate +
+         " to 03-08-1992" + kCrLf + kRule + kCrLf + "Caller Information for " + r.BoardName +
+         " Node " + r.NodeNumber + kCrLf + kCrLf + "Number of Calls:         " + Count(t.Calls) +
+         kCrLf + "Amount of Uploads:       " + Count(t.Uploads) + kCrLf +
          "Amount of Downloads:     " + Count(t.Downloads) + kCrLf +
          "Messages Written:        " + Count(t.MessagesWritten) + kCrLf +
-         "Messages Deleted:        " + Count(t.MessagesDeleted) + kCrLf +
-         "Bulletins were read" + Count(t.BulletinsRead) + "times." + kCrLf +
-         "Sysop was paged" + Count(t.Pages) + "times." + kCrLf +
-         "Sysop was left" + Count(t.Comments) + "comments." + kCrLf +
-         "Sysop has performed" + Count(t.LocalLogons) + "local logons." + kCrLf +
-         kRule + kCrLf +
-         kCrLf +
-         "\x05" + std::string(14, ' ') + "\x0a" + kCrLf;
+         "Messages Deleted:        " + Count(t.MessagesDeleted) + kCrLf + "Bulletins were read" +
+         Count(t.BulletinsRead) + "times." + kCrLf + "Sysop was paged" + Count(t.Pages) + "times." +
+         kCrLf + "Sysop was left" + Count(t.Comments) + "comments." + kCrLf +
+         "Sysop has performed" + Count(t.LocalLogons) + "local logons." + kCrLf + kRule + kCrLf +
+         kCrLf + "\x05" + std::string(14, ' ') + "\x0a" + kCrLf;
 }
 
 using BulletinWriter = void (*)(Printer&, StatementRunner&, FileNumber, const BulletinContent&);
@@ -93,8 +86,7 @@ class BulletinTest : public ::testing::Test {
   // Writes a bulletin into C:\BULL\NEWS.TXT, as the run does, and returns the file's bytes.
   std::string Written(BulletinWriter write, const Report& report) {
     files.OpenFile("C:\\BULL\\NEWS.TXT", 1, FileMode::Output);
-    const BulletinContent content{report.Tally, report.BoardName, report.NodeNumber, kRule,
-                                  clock};
+    const BulletinContent content{report.Tally, report.BoardName, report.NodeNumber, kRule, clock};
     write(printer, runner, 1, content);
     files.CloseFile(1);
     return disk.Contents("C:\\BULL\\NEWS.TXT").value_or("<missing>");
@@ -138,22 +130,22 @@ TEST_F(BulletinTest, ColourWorkedExample) {
   EXPECT_EQ(file.size(), 968u);
   const std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 19u);
-  EXPECT_EQ(Hex(lines[0]),
-            "1B 5B 30 3B 33 37 3B 34 30 6D 1B 5B 32 4A 1B 5B 31 3B 31 48 03 " +
-                Hex(std::string(11, ' ')) + " 02 0D 0A");
+  EXPECT_EQ(Hex(lines[0]), "1B 5B 30 3B 33 37 3B 34 30 6D 1B 5B 32 4A 1B 5B 31 3B 31 48 03 " +
+                               Hex(std::string(11, ' ')) + " 02 0D 0A");
   EXPECT_EQ(Hex(lines[4]),
             "1B 5B 31 30 3B 31 48 1B 5B 31 3B 33 33 6D 20 46 72 6F 6D 20 30 33 2D 30 31 2D 39 "
             "32 20 74 6F 20 30 33 2D 30 38 2D 31 39 39 32 0D 0A");
-  EXPECT_EQ(Hex(lines[7]), "1B 5B 31 33 3B 31 48 1B 5B 31 3B 33 31 6D 4E 75 6D 62 65 72 20 6F "
-                           "66 20 43 61 6C 6C 73 3A " +
-                               Hex(std::string(9, ' ')) + " 31 32 20 0D 0A");
+  EXPECT_EQ(Hex(lines[7]),
+            "1B 5B 31 33 3B 31 48 1B 5B 31 3B 33 31 6D 4E 75 6D 62 65 72 20 6F "
+            "66 20 43 61 6C 6C 73 3A " +
+                Hex(std::string(9, ' ')) + " 31 32 20 0D 0A");
   EXPECT_EQ(Hex(lines[12]),
             "1B 5B 31 38 3B 31 48 1B 5B 31 3B 33 32 6D 42 75 6C 6C 65 74 69 6E 73 20 77 65 72 "
             "65 20 72 65 61 64 20 35 20 74 69 6D 65 73 2E 0D 0A");
   EXPECT_EQ(Hex(lines[17]), "1B 5B 30 3B 33 37 3B 34 30 6D 1B 5B 32 34 3B 31 48 05 0D 0A");
   EXPECT_EQ(Hex(lines[18]), "1B 5B 32 35 3B 31 48 1B 5B 33 37 6D 20 0D 0A");
-  const std::size_t lengths[] = {35, 64, 53, 94, 44, 95, 60, 44, 43, 43, 43, 43,
-                                 44, 40, 42, 51, 95, 20, 15};
+  const std::size_t lengths[] = {35, 64, 53, 94, 44, 95, 60, 44, 43, 43,
+                                 43, 43, 44, 40, 42, 51, 95, 20, 15};
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), lengths[i]) << i + 1;
 }
 
@@ -165,15 +157,16 @@ TEST_F(BulletinTest, PlainWorkedExample) {
   const std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(Hex(lines[0]), "0C 0D 0A");
-  EXPECT_EQ(Hex(lines[4]), "46 72 6F 6D 20 30 33 2D 30 31 2D 39 32 20 74 6F 20 30 33 2D 30 38 "
-                           "2D 31 39 39 32 0D 0A");
+  EXPECT_EQ(Hex(lines[4]),
+            "46 72 6F 6D 20 30 33 2D 30 31 2D 39 32 20 74 6F 20 30 33 2D 30 38 "
+            "2D 31 39 39 32 0D 0A");
   EXPECT_EQ(Hex(lines[8]), "4E 75 6D 62 65 72 20 6F 66 20 43 61 6C 6C 73 3A " +
                                Hex(std::string(10, ' ')) + " 31 32 20 0D 0A");
-  EXPECT_EQ(Hex(lines[13]), "42 75 6C 6C 65 74 69 6E 73 20 77 65 72 65 20 72 65 61 64 20 35 "
-                            "20 74 69 6D 65 73 2E 0D 0A");
-  EXPECT_EQ(Hex(file.substr(file.size() - 101)),
-            Hex(std::string(79, '\xc4')) + " 0D 0A 0D 0A 05 " + Hex(std::string(14, ' ')) +
-                " 0A 0D 0A");
+  EXPECT_EQ(Hex(lines[13]),
+            "42 75 6C 6C 65 74 69 6E 73 20 77 65 72 65 20 72 65 61 64 20 35 "
+            "20 74 69 6D 65 73 2E 0D 0A");
+  EXPECT_EQ(Hex(file.substr(file.size() - 101)), Hex(std::string(79, '\xc4')) + " 0D 0A 0D 0A 05 " +
+                                                     Hex(std::string(14, ' ')) + " 0A 0D 0A");
 }
 
 TEST_F(BulletinTest, BothBulletinsForOtherReports) {
@@ -213,8 +206,7 @@ TEST_F(BulletinTest, BothBulletinsForOtherReports) {
   // Spot checks of what the cases are about, straight from what those lines hold.
   EXPECT_EQ(Lines(Written(WriteColourBulletin, zero))[7].size(), 43u);
   EXPECT_EQ(Lines(Written(WritePlainBulletin, zero))[8], "Number of Calls:          0 \r\n");
-  EXPECT_NE(Written(WritePlainBulletin, noDate).find("From  to 03-08-1992\r\n"),
-            std::string::npos);
+  EXPECT_NE(Written(WritePlainBulletin, noDate).find("From  to 03-08-1992\r\n"), std::string::npos);
   EXPECT_NE(Written(WriteColourBulletin, noNames).find("Caller Information for  Node \r\n"),
             std::string::npos);
   EXPECT_NE(Written(WritePlainBulletin, busy).find("Number of Calls:          40000 \r\n"),

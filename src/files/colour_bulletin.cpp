@@ -26,22 +26,28 @@ void Rule(PrintStatement& s, std::string_view position, const BulletinContent& c
   Sequence(Sequence(s, position), "1;35m").PrintText(c.RuleLine, End);
 }
 
-// A count line: label padded to 24 columns, then the count.
-void Count(PrintStatement& s, std::string_view position, std::string_view colouredLabel,
-           std::int64_t count) {
-  Sequence(Sequence(s, position), colouredLabel).PrintInteger(count, End);
-}
-
-// A sentence line: text, the count with its own spaces, text.
-void Sentence(PrintStatement& s, std::string_view position, std::string_view colouredText,
-              std::int64_t count, std::string_view after) {
-  Sequence(Sequence(s, position), colouredText).PrintInteger(count, J).PrintText(after, End);
+// The count lines stand on rows 13 to 21, in red, green, yellow and magenta over and over. A
+// figure's words fill 24 columns; a sentence has its words on both sides of the count.
+void PrintCountLine(PrintStatement& s, const Counter& counter, int place, std::int64_t count) {
+  constexpr std::string_view kColours[] = {"1;31m", "1;32m", "1;33m", "1;35m"};
+  constexpr std::size_t kFigureColumns = 24;
+  const std::string position = std::to_string(12 + place) + ";1H";
+  std::string words(kColours[(place - 1) % 4]);
+  words += counter.WordsBefore;
+  if (counter.WordsAfter.empty()) {
+    words.resize(words.size() + kFigureColumns - counter.WordsBefore.size(), ' ');
+    Sequence(Sequence(s, position), words).PrintInteger(count, End);
+  } else {
+    Sequence(Sequence(s, position), words)
+        .PrintInteger(count, J)
+        .PrintText(counter.WordsAfter, End);
+  }
 }
 
 using C = const BulletinContent&;
 using S = PrintStatement&;
 
-constexpr std::array<BulletinLine, 19> kLines{
+constexpr std::array<BulletinLine, 7> kLinesBefore{
     [](S s, C) {
       Sequence(Sequence(Sequence(s, "0;37;40m"), "2J"), "1;1H")
           .PrintText("\x03", Separator::NextZone)
@@ -68,19 +74,9 @@ constexpr std::array<BulletinLine, 19> kLines{
           .PrintText(" Node ", J)
           .PrintText(c.NodeNumber, End);
     },
-    [](S s, C c) { Count(s, "13;1H", "1;31mNumber of Calls:        ", c.Tally.Calls); },
-    [](S s, C c) { Count(s, "14;1H", "1;32mAmount of Uploads:      ", c.Tally.Uploads); },
-    [](S s, C c) { Count(s, "15;1H", "1;33mAmount of Downloads:    ", c.Tally.Downloads); },
-    [](S s, C c) { Count(s, "16;1H", "1;35mMessages Written:       ", c.Tally.MessagesWritten); },
-    [](S s, C c) { Count(s, "17;1H", "1;31mMessages Deleted:       ", c.Tally.MessagesDeleted); },
-    [](S s, C c) {
-      Sentence(s, "18;1H", "1;32mBulletins were read", c.Tally.BulletinsRead, "times.");
-    },
-    [](S s, C c) { Sentence(s, "19;1H", "1;33mSysop was paged", c.Tally.Pages, "times."); },
-    [](S s, C c) { Sentence(s, "20;1H", "1;35mSysop was left", c.Tally.Comments, "comments."); },
-    [](S s, C c) {
-      Sentence(s, "21;1H", "1;31mSysop has performed", c.Tally.LocalLogons, "local logons.");
-    },
+};
+
+constexpr std::array<BulletinLine, 3> kLinesAfter{
     [](S s, C c) { Rule(s, "22;1H", c); },
     [](S s, C) { Sequence(Sequence(s, "0;37;40m"), "24;1H").PrintText("\x05", End); },
     [](S s, C) { LastSequence(Sequence(s, "25;1H"), "37m "); },
@@ -90,7 +86,8 @@ constexpr std::array<BulletinLine, 19> kLines{
 
 void WriteColourBulletin(Printer& printer, StatementRunner& runner, FileNumber file,
                          const BulletinContent& content) {
-  WriteBulletinLines(printer, runner, file, content, kLines, "WriteColourBulletin");
+  WriteBulletinLines(printer, runner, file, content,
+                     {kLinesBefore, PrintCountLine, kLinesAfter, "WriteColourBulletin"});
 }
 
 }  // namespace tolvarek

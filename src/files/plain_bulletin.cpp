@@ -11,10 +11,22 @@ namespace {
 constexpr auto J = Separator::Join;
 constexpr auto End = Separator::EndOfStatement;
 
+// A figure's words fill 25 columns; a sentence has its words on both sides of the count.
+void PrintCountLine(PrintStatement& s, const Counter& counter, int, std::int64_t count) {
+  constexpr std::size_t kFigureColumns = 25;
+  if (counter.WordsAfter.empty()) {
+    std::string words(counter.WordsBefore);
+    words.resize(kFigureColumns, ' ');
+    s.PrintText(words, J).PrintInteger(count, End);
+  } else {
+    s.PrintText(counter.WordsBefore, J).PrintInteger(count, J).PrintText(counter.WordsAfter, End);
+  }
+}
+
 using C = const BulletinContent&;
 using S = PrintStatement&;
 
-constexpr std::array<BulletinLine, 20> kLines{
+constexpr std::array<BulletinLine, 8> kLinesBefore{
     [](S s, C) { s.PrintText("\x0c", End); },
     [](S s, C) { s.PrintText("TOLVAREK Caller Information - Version 1.0", End); },
     [](S s, C) { s.PrintText("Board activity since the last report.", End); },
@@ -33,31 +45,9 @@ constexpr std::array<BulletinLine, 20> kLines{
           .PrintText(c.NodeNumber, End);
     },
     [](S s, C) { s.PrintText("", End); },
-    [](S s, C c) { s.PrintText("Number of Calls:         ", J).PrintInteger(c.Tally.Calls, End); },
-    [](S s, C c) { s.PrintText("Amount of Uploads:       ", J).PrintInteger(c.Tally.Uploads, End); },
-    [](S s, C c) {
-      s.PrintText("Amount of Downloads:     ", J).PrintInteger(c.Tally.Downloads, End);
-    },
-    [](S s, C c) {
-      s.PrintText("Messages Written:        ", J).PrintInteger(c.Tally.MessagesWritten, End);
-    },
-    [](S s, C c) {
-      s.PrintText("Messages Deleted:        ", J).PrintInteger(c.Tally.MessagesDeleted, End);
-    },
-    [](S s, C c) {
-      s.PrintText("Bulletins were read", J).PrintInteger(c.Tally.BulletinsRead, J).PrintText("times.", End);
-    },
-    [](S s, C c) {
-      s.PrintText("Sysop was paged", J).PrintInteger(c.Tally.Pages, J).PrintText("times.", End);
-    },
-    [](S s, C c) {
-      s.PrintText("Sysop was left", J).PrintInteger(c.Tally.Comments, J).PrintText("comments.", End);
-    },
-    [](S s, C c) {
-      s.PrintText("Sysop has performed", J)
-          .PrintInteger(c.Tally.LocalLogons, J)
-          .PrintText("local logons.", End);
-    },
+};
+
+constexpr std::array<BulletinLine, 3> kLinesAfter{
     [](S s, C c) { s.PrintText(c.RuleLine, End); },
     [](S s, C) { s.PrintText("", End); },
     [](S s, C) { s.PrintText("\x05", Separator::NextZone).PrintText("\x0a", End); },
@@ -67,7 +57,8 @@ constexpr std::array<BulletinLine, 20> kLines{
 
 void WritePlainBulletin(Printer& printer, StatementRunner& runner, FileNumber file,
                         const BulletinContent& content) {
-  WriteBulletinLines(printer, runner, file, content, kLines, "WritePlainBulletin");
+  WriteBulletinLines(printer, runner, file, content,
+                     {kLinesBefore, PrintCountLine, kLinesAfter, "WritePlainBulletin"});
 }
 
 }  // namespace tolvarek

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/call_tally.h"
+#include "files/counters.h"
 #include "run/classify_line.h"
 #include "run/screens.h"
 #include "textio/file_table.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "files/call_tally.h"
+#include "files/counters.h"
 #include "textio/file_table.h"
 #include "textio/text.h"
 

@@ -1,11 +1,12 @@
 #include "run/report_run.h"
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "files/bulletins.h"
 #include "files/caller_log_archive.h"
-#include "files/colour_bulletin.h"
-#include "files/plain_bulletin.h"
 #include "files/replacement.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
@@ -22,28 +23,17 @@ namespace {
 constexpr StatementSite kRun{"TOLVAREK", kNoLineLabel};
 constexpr StatementSite kFormLogPath{"FormLogPath", kNoLineLabel};
 constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", kNoLineLabel};
-constexpr ReplacementSites kColourBulletinSites{{"OpenColourBulletin", kNoLineLabel},
-                                                {"CommitColourBulletin", kNoLineLabel},
-                                                {"CloseColourBulletin", kNoLineLabel},
-                                                {"ReplaceColourBulletin", kNoLineLabel}};
-constexpr ReplacementSites kPlainBulletinSites{{"OpenPlainBulletin", kNoLineLabel},
-                                               {"CommitPlainBulletin", kNoLineLabel},
-                                               {"ClosePlainBulletin", kNoLineLabel},
-                                               {"ReplacePlainBulletin", kNoLineLabel}};
-
 constexpr std::size_t kRuleLength = 79;
 constexpr char kRuleCharacter = '\xc4';
 
-using BulletinWriter = void (*)(Printer&, StatementRunner&, FileNumber, const BulletinContent&);
-
-void SaveBulletin(RunState& state, ErrorTrap& trap, std::string_view path, bool firstOfTwo,
-                  BulletinWriter write, const ReplacementSites& sites) {
-  AnnounceSaving(state.Print, path, firstOfTwo);
+void SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulletin, std::string_view path,
+                  bool first) {
+  AnnounceSaving(state.Print, path, first);
   const BulletinContent content{state.Tally, state.Config.BoardName, state.Config.NodeNumber,
                                 state.RuleLine, state.Machine.Clock};
   WriteReplacement(
-      state.Files, trap, path, sites, state.Messages,
-      [&](FileNumber file) { write(state.Print, trap, file, content); },
+      state.Files, trap, path, bulletin.Sites, state.Messages,
+      [&](FileNumber file) { bulletin.Write(state.Print, trap, file, content); },
       Replacement::WhenHeld::WriteInPlace);
   AnnounceDone(state.Print);
 }
@@ -70,14 +60,13 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   if (leaveLogInPlace) ReadStoredDate(state.Files, trap, state.Tally.FromDate);
   ShowSummaryScreen(state.Print, state.Tally);
 
+  std::array<std::string, kBulletins.size()> bulletinPaths;
   trap.Run(kFormBulletinPaths, [&] {
-    state.ColourBulletinPath = JoinText(state.Config.BulletinBase, ".CLR");
-    state.PlainBulletinPath = JoinText(state.Config.BulletinBase, ".BBS");
+    for (std::size_t i = 0; i < kBulletins.size(); ++i)
+      bulletinPaths[i] = JoinText(state.Config.BulletinBase, kBulletins[i].Extension);
   });
-  SaveBulletin(state, trap, state.ColourBulletinPath, true, WriteColourBulletin,
-               kColourBulletinSites);
-  SaveBulletin(state, trap, state.PlainBulletinPath, false, WritePlainBulletin,
-               kPlainBulletinSites);
+  for (std::size_t i = 0; i < kBulletins.size(); ++i)
+    SaveBulletin(state, trap, kBulletins[i], bulletinPaths[i], i == 0);
 
   // Everything the new date needs is done before the log is moved: after the move only its
   // rename is left, so no failure that could be foreseen ends a run that has moved the log.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/call_tally.h"
+#include "files/counters.h"
 #include "platform/platform.h"
 #include "run/settings.h"
 #include "textio/console.h"
@@ -28,8 +28,6 @@ struct RunState {
   CallTally Tally;
   std::string RuleLine;
   std::string LogPath;
-  std::string ColourBulletinPath;
-  std::string PlainBulletinPath;
   std::string ArchivePath;
   // Lines for the sysop beside the console, in the host's terms, written when the run ends: what
   // failed, and warnings about the files.

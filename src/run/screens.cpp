@@ -20,25 +20,6 @@ constexpr std::string_view kDone = " << Done >>";
 
 static_assert(kProgressBar.size() == 2 + kBarCells && kProgressBar[1] == kBarCell);
 
-struct SummaryRow {
-  std::string_view Label;
-  bool EmptyTextAfterLabel;
-  std::int64_t CallTally::*Counter;
-};
-
-constexpr std::array<SummaryRow, 10> kSummaryRows{{
-    {"Callers", true, &CallTally::Calls},
-    {"Uploads", true, &CallTally::Uploads},
-    {"Downloads", true, &CallTally::Downloads},
-    {"Comments", true, &CallTally::Comments},
-    {"Pages", true, &CallTally::Pages},
-    {"Bulletins Read", false, &CallTally::BulletinsRead},
-    {"Messages Written", false, &CallTally::MessagesWritten},
-    {"Messages Deleted", false, &CallTally::MessagesDeleted},
-    {"Doors Used", true, &CallTally::DoorsUsed},
-    {"Sysop Logged On", false, &CallTally::LocalLogons},
-}};
-
 void PrintLine(Printer& printer, std::string_view text) {
   printer.ToConsole().PrintText(text, Separator::EndOfStatement);
 }
@@ -113,16 +94,16 @@ void ShowSummaryScreen(Printer& printer, const CallTally& tally) {
   PrintLine(printer, "");
   PrintLine(printer, "Local Information");
   PrintLine(printer, "");
-  for (const SummaryRow& row : kSummaryRows) {
+  for (const Counter& counter : kCounters) {
     PrintStatement statement = printer.ToConsole();
-    statement.PrintText(row.Label, Separator::NextZone);
-    if (row.EmptyTextAfterLabel) statement.PrintText("", Separator::NextZone);
-    statement.PrintInteger(tally.*row.Counter, Separator::EndOfStatement);
+    statement.PrintText(counter.SummaryLabel, Separator::NextZone);
+    if (counter.EmptyTextAfterLabel) statement.PrintText("", Separator::NextZone);
+    statement.PrintInteger(tally.*counter.Count, Separator::EndOfStatement);
   }
 }
 
-void AnnounceSaving(Printer& printer, std::string_view path, bool firstOfTwo) {
-  if (firstOfTwo) PrintLine(printer, "");
+void AnnounceSaving(Printer& printer, std::string_view path, bool first) {
+  if (first) PrintLine(printer, "");
   printer.ToConsole()
       .PrintText("Saving - ", Separator::Join)
       .PrintText(path, Separator::Join)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/call_tally.h"
+#include "files/counters.h"
 #include "textio/printer.h"
 
 namespace tolvarek {
@@ -30,7 +30,8 @@ void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressS
 void ProgressLinesStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
                        std::int64_t lineCount);
 void ShowSummaryScreen(Printer& printer, const CallTally& tally);
-void AnnounceSaving(Printer& printer, std::string_view path, bool firstOfTwo);
+// Before each bulletin is saved; a blank line comes before the first.
+void AnnounceSaving(Printer& printer, std::string_view path, bool first);
 void AnnounceDone(Printer& printer);
 void AnnounceMove(Printer& printer);
 void AnnounceMoveDone(Printer& printer);
