@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,9 @@
 #include "platform/stream_display.h"
 #include "run/caller_log_tally.h"
 #include "sample_log.h"
-#include "textio/buffered_lines.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
+#include "textio/log_reader.h"
 #include "textio/printer.h"
 
 namespace tolvarek {
@@ -59,16 +58,12 @@ BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 void BM_TakeBufferedLines(benchmark::State& state) {
   LogOnDisk board;
   FileTable files(board.Disk);
-  std::string line;
-  std::array<std::string_view, 32> lines;
+  PlainRunner runner;
   for (auto _ : state) {
     files.OpenFile(kLogName, 1, FileMode::Input);
-    while (!files.AtEndOfFile(1)) {
-      files.ReadLine(1, line);
-      while (const std::size_t count = files.BufferedLinesOf(1).Take(lines)) {
-        benchmark::DoNotOptimize(lines[count - 1].data());
-      }
-    }
+    LogReader reader(files, runner, 1, {});
+    for (LogLines lines = reader.Next(); !lines.Lines.empty(); lines = reader.Next())
+      benchmark::DoNotOptimize(lines.Lines.back().data());
     files.CloseFile(1);
   }
   ReportBytes(state, board.Log);

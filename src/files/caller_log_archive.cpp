@@ -5,6 +5,7 @@
 
 #include "files/replacement.h"
 #include "textio/error_number.h"
+#include "textio/log_reader.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -76,19 +77,18 @@ void CopyLog(FileTable& files, Printer& printer, const ArchiveRunners& runners, 
              std::string_view archivePath, std::vector<std::string>& messages) {
   StatementRunner& runner = runners.Log;
   const auto copy = [&](FileNumber archive) {
-    std::string line;
-    for (;;) {
-      bool atEnd = false;
-      runner.Run(kAtEndOfLog, [&] { atEnd = files.AtEndOfFile(log); });
-      if (atEnd) break;
-      runner.Run(kReadLine, [&] { files.ReadLine(log, line); });
-      runner.Run(kCopyLine,
-                 [&] { printer.SelectOutput(archive).PrintText(line, Separator::EndOfStatement); });
-      // The plain lines that follow in the buffer go over without statements: copying them
-      // cannot fail.
-      files.CopyBufferedLines(log, archive);
+    LogReader reader(files, runner, log, {kAtEndOfLog, kReadLine});
+    for (LogLines lines = reader.Next(); !lines.Lines.empty(); lines = reader.Next()) {
+      // A run of plain lines is its own print statements: each line's bytes and their CR LF.
+      runner.Run(kCopyLine, [&] {
+        if (lines.Bytes.empty()) {
+          printer.SelectOutput(archive).PrintText(lines.Lines.front(), Separator::EndOfStatement);
+        } else {
+          files.WriteStatement(archive, lines.Bytes, 0);
+        }
+      });
     }
-    runner.Run(kCopyAfterEndMark, [&] { files.CopyRemainder(log, archive); });
+    runner.Run(kCopyAfterEndMark, [&] { reader.CopyRemainder(archive); });
     runner.Run(kCloseLog, [&] { files.CloseFile(log); });
   };
   Replacement archive(files, runners.Archive, archivePath, kArchiveSites, messages);

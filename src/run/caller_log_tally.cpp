@@ -1,11 +1,8 @@
 #include "run/caller_log_tally.h"
 
-#include <array>
-#include <span>
-
 #include "run/line_end_warning.h"
-#include "textio/buffered_lines.h"
 #include "textio/error_number.h"
+#include "textio/log_reader.h"
 
 namespace tolvarek {
 
@@ -22,8 +19,6 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineL
                                                 {"TallyCallerLog.Close", kNoLineLabel}};
 constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", kNoLineLabel};
 constexpr std::int64_t kBlocksPerLog = 10;
-// Lines taken from the buffer in one go: a few pieces of its map.
-constexpr std::size_t kLinesAtATime = 32;
 
 }  // namespace
 
@@ -35,19 +30,6 @@ FileNumber CallerLogTally::OpenLog(std::string_view logPath, const PassSites& si
   const FileNumber log = files_.NextFreeFileNumber();
   runner_.Run(sites.Open, [&] { files_.OpenFile(logPath, log, FileMode::Input); });
   return log;
-}
-
-template <typename Body, typename BufferedLines>
-void CallerLogTally::ReadLines(FileNumber log, const PassSites& sites, Body body,
-                               BufferedLines bufferedLines) {
-  for (;;) {
-    bool atEnd = false;
-    runner_.Run(sites.AtEnd, [&] { atEnd = files_.AtEndOfFile(log); });
-    if (atEnd) break;
-    runner_.Run(sites.ReadLine, [&] { files_.ReadLine(log, line_); });
-    body(line_);
-    bufferedLines(log);
-  }
 }
 
 void CallerLogTally::CloseLog(FileNumber log, const PassSites& sites) {
@@ -66,32 +48,27 @@ void CallerLogTally::CountLogLines(std::string_view logPath) {
   const FileNumber log = OpenLog(logPath, kCountSites);
   WarnOfLineFeedsAlone(files_, runner_, kCheckLineEnds, log,
                        "the log reads as one line and every count is 1 at most", messages_);
-  ReadLines(
-      log, kCountSites, [&](std::string_view) { ++lineCount_; },
-      [&](FileNumber open) {
-        lineCount_ += static_cast<std::int64_t>(files_.BufferedLinesOf(open).TakeAll().Count);
-      });
+  lineCount_ =
+      LogReader(files_, runner_, log, {kCountSites.AtEnd, kCountSites.ReadLine}).CountLines();
   CloseLog(log, kCountSites);
 }
 
 void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) {
   BeginProgressScreen(printer_, bar_);
   progressStep_ = lineCount_ / kBlocksPerLog;
-  const auto tallyLine = [&](std::string_view line) {
-    ProgressLineStep(printer_, bar_, progressStep_);
-    classifier_.ClassifyLine(line, tally);
-  };
   const FileNumber log = OpenLog(logPath, kTallySites);
   const std::optional<DosFileFacts> opened = FactsOfLog(log);
-  ReadLines(log, kTallySites, tallyLine, [&](FileNumber open) {
-    BufferedLines buffered = files_.BufferedLinesOf(open);
-    std::array<std::string_view, kLinesAtATime> lines;
-    while (const std::size_t count = buffered.Take(lines)) {
-      ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(count));
-      classifier_.ClassifyBufferedLines(std::span(lines).first(count), tally);
+  LogReader reader(files_, runner_, log, {kTallySites.AtEnd, kTallySites.ReadLine});
+  for (LogLines lines = reader.Next(); !lines.Lines.empty(); lines = reader.Next()) {
+    ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(lines.Lines.size()));
+    // A line read into a text of its own has nothing readable after it for a vector scan.
+    if (lines.Bytes.empty()) {
+      classifier_.ClassifyLine(lines.Lines.front(), tally);
+    } else {
+      classifier_.ClassifyBufferedLines(lines.Lines, tally);
     }
-  });
-  if (files_.ReadsAreOwnLineCopy(log)) logAsItStands_ = opened;
+  }
+  if (reader.ReadsAreOwnLineCopy()) logAsItStands_ = opened;
   CloseLog(log, kTallySites);
 }
 

@@ -40,11 +40,6 @@ class CallerLogTally {
 
  private:
   FileNumber OpenLog(std::string_view logPath, const PassSites& sites);
-  // Runs body for every line read by a statement and bufferedLines after each. bufferedLines
-  // takes the plain lines that lie whole in the buffer: that cannot fail, so they need no
-  // statement of their own.
-  template <typename Body, typename BufferedLines>
-  void ReadLines(FileNumber log, const PassSites& sites, Body body, BufferedLines bufferedLines);
   void CloseLog(FileNumber log, const PassSites& sites);
   // The facts of the open log; nothing when the file system cannot tell them, which only costs
   // the archive its shortcut.
@@ -58,7 +53,6 @@ class CallerLogTally {
   std::int64_t progressStep_ = 0;
   std::optional<DosFileFacts> logAsItStands_;
   ProgressBar bar_;
-  std::string line_;
   LineClassifier classifier_;
 };
 

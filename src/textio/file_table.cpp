@@ -8,7 +8,6 @@
 #include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
-#include "textio/buffered_lines.h"
 #include "textio/error_number.h"
 #include "textio/field_reader.h"
 #include "textio/file_error.h"
@@ -16,7 +15,6 @@
 #include "textio/input_file.h"
 #include "textio/line_reader.h"
 #include "textio/output_file.h"
-#include "textio/print_column.h"
 #include "textio/wildcard.h"
 
 namespace tolvarek {
@@ -254,18 +252,12 @@ void FileTable::ReadLine(FileNumber number, std::string& line) {
   line.swap(lineScratch_);
 }
 
-BufferedLines FileTable::BufferedLinesOf(FileNumber number) {
-  return BufferedLines(FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile));
+InputFile& FileTable::InputOf(FileNumber number) {
+  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
 }
 
-// A run of plain lines is its own print statements: each line's bytes and their CR LF.
-std::size_t FileTable::CopyBufferedLines(FileNumber from, FileNumber to) {
-  OutputFile& output = FileIn<OutputFile>(EntryFor(to), ErrorNumber::BadFileMode);
-  const BufferedLines::Run lines = BufferedLinesOf(from).TakeAll(output.Room());
-  if (lines.Count == 0) return 0;
-  output.AppendStatement(lines.Bytes);
-  output.SetPrintColumn(0);
-  return lines.Count;
+const InputFile& FileTable::InputOf(FileNumber number) const {
+  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
 }
 
 std::string FileTable::ReadTextField(FileNumber number) {
@@ -390,11 +382,6 @@ std::optional<DosFileFacts> FileTable::FactsOfFile(std::string_view name) {
                          MissingDirectory::MeansNoFile);
 }
 
-bool FileTable::ReadsAreOwnLineCopy(FileNumber number) const {
-  const InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
-  return file.AtEnd() && file.OwnLineCopy();
-}
-
 void FileTable::CloseAll() {
   std::optional<ErrorCondition> firstFailure;
   for (FileNumber number = 1; number <= kHighestFileNumber; ++number) {
@@ -413,20 +400,6 @@ void FileTable::AbandonFile(FileNumber number) {
   const DosHandle handle = HandleOf(*entries_[Slot(number)]);
   entries_[Slot(number)].reset();
   ReleaseHandle(fileSystem_, handle);
-}
-
-void FileTable::CopyRemainder(FileNumber from, FileNumber to) {
-  InputFile& input = FileIn<InputFile>(EntryFor(from), ErrorNumber::BadFileMode);
-  OutputFile& output = FileIn<OutputFile>(EntryFor(to), ErrorNumber::BadFileMode);
-  // Half a block, so a piece always fits the output buffer whole.
-  std::array<char, kFileBlockSize / 2> piece;
-  for (;;) {
-    const std::size_t count = input.ReadRemainder(piece);
-    if (count == 0) return;
-    const std::string_view bytes(piece.data(), count);
-    WriteStatement(to, bytes, static_cast<std::uint8_t>(ColumnAfter(output.PrintColumn(), bytes)));
-    input.TakeRemainder(count);
-  }
 }
 
 InputMark FileTable::MarkInput(FileNumber number) const {

@@ -23,7 +23,6 @@ inline constexpr std::size_t kFileBlockSize = 64 * 1024;
 // taken from it may look past their end without leaving the buffer.
 inline constexpr std::size_t kReadAhead = 128;
 
-class BufferedLines;
 class InputFile;
 class OutputFile;
 
@@ -54,13 +53,10 @@ class FileTable : public OutputChannels {
   bool AtEndOfFile(FileNumber number);
   // One whole line, without its line end, into line (whose storage is reused).
   void ReadLine(FileNumber number, std::string& line);
-  // The lines of an input file that can be taken without a statement (see BufferedLines); error
-  // 62 for a file open for output.
-  BufferedLines BufferedLinesOf(FileNumber number);
-  // Copies an input file's BufferedLines to an output file, each as a print statement of the line
-  // writes it, as many as the output buffer takes without writing a block; how many. Touching no
-  // disk, it cannot fail.
-  std::size_t CopyBufferedLines(FileNumber from, FileNumber to);
+  // The input file of a number, for a reader that takes lines straight from its buffer (see
+  // LogReader); error 54 for a file open for output.
+  InputFile& InputOf(FileNumber number);
+  const InputFile& InputOf(FileNumber number) const;
   // Whether an input file just opened ends its lines in LF alone: its first block holds LFs and
   // no CR (up to a Ctrl-Z). Reads that block when it is not buffered yet, for the reads to come.
   bool EndsLinesInLineFeedsAlone(FileNumber number);
@@ -99,20 +95,10 @@ class FileTable : public OutputChannels {
   // when there is none).
   DosFileFacts FactsOfOpenFile(FileNumber number);
   std::optional<DosFileFacts> FactsOfFile(std::string_view name);
-  // Whether the reads of an input file have met its end and taking each line and printing it back
-  // with CR LF, then appending what follows a Ctrl-Z unchanged, gives exactly the file's bytes:
-  // no line held a NUL or ended at a lone CR or at the end of the file.
-  bool ReadsAreOwnLineCopy(FileNumber number) const;
   // Closes every open file, the first failure thrown after all are released.
   void CloseAll();
   // Releases a file without writing what waits in its buffer (a file being given up).
   void AbandonFile(FileNumber number);
-
-  // Appends to an output file what lies in an input file after the end of its reads: from the
-  // Ctrl-Z at which they stopped to the physical end, unchanged (nothing when the reads reached
-  // the physical end). It goes a piece at a time, and a copy that failed carries on where it
-  // stopped when it is made again, so no byte is lost or doubled.
-  void CopyRemainder(FileNumber from, FileNumber to);
 
   InputMark MarkInput(FileNumber number) const;
   // Puts an input file back where a mark was taken. It runs while a failed statement unwinds, so a

@@ -8,8 +8,10 @@
 #include <stdexcept>
 
 #include "doubles/fake_file_system.h"
+#include "support/direct_runner.h"
 #include "support/raised_error.h"
 #include "textio/buffered_lines.h"
+#include "textio/log_reader.h"
 
 namespace tolvarek {
 namespace {
@@ -89,6 +91,7 @@ TEST_F(FileTableTest, EachOperationWantsItsMode) {
   files.OpenFile("WORK\\CALLERS.LOG", 1, FileMode::Input);
   files.OpenFile("BULL\\NEWS.BBS", 2, FileMode::Output);
   std::string line;
+  DirectRunner runner;
   const struct {
     std::string_view what;
     std::function<void()> operation;
@@ -106,8 +109,8 @@ TEST_F(FileTableTest, EachOperationWantsItsMode) {
       {"column, input", [&] { files.OutputColumn(1); }, 54},
       {"column, not open", [&] { files.OutputColumn(0); }, 52},
       {"commit, input", [&] { files.CommitFile(1); }, 54},
-      {"remainder, from output", [&] { files.CopyRemainder(2, 2); }, 54},
-      {"remainder, to input", [&] { files.CopyRemainder(1, 1); }, 54},
+      {"remainder, from output", [&] { LogReader(files, runner, 2, {}).CopyRemainder(2); }, 54},
+      {"remainder, to input", [&] { LogReader(files, runner, 1, {}).CopyRemainder(1); }, 54},
       {"mark, output", [&] { files.MarkInput(2); }, 54},
       {"close, not open", [&] { files.CloseFile(9); }, 0},
       {"close, out of range", [&] { files.CloseFile(-5); }, 0},
@@ -197,7 +200,11 @@ TEST_F(FileTableTest, RenameFile) {
 }
 
 TEST_F(FileTableTest, CopyRemainderKeepsWhatFollowsACtrlZ) {
-  const std::string after = "\x1a" "after\r\n\x1a" "more" + std::string(100000, 'x');
+  const std::string after =
+      "\x1a"
+      "after\r\n\x1a"
+      "more" +
+      std::string(100000, 'x');
   disk.AddFile("C:\\WORK\\CALLERS.LOG", "one\r\ntwo" + after);
   disk.AddFile("C:\\WORK\\PLAIN.LOG", "one\r\n");
   files.OpenFile("WORK\\CALLERS.LOG", 1, FileMode::Input);
@@ -211,9 +218,11 @@ TEST_F(FileTableTest, CopyRemainderKeepsWhatFollowsACtrlZ) {
   EXPECT_EQ(line, "one");
   // The drive fails in the middle of the copy; made again, the copy goes on where it stopped.
   disk.FailOperations(disk.OperationCount() + 3, 1, DosFailure::DriveNotReady);
-  EXPECT_EQ(RaisedError([&] { files.CopyRemainder(1, 3); }), 71);
-  files.CopyRemainder(1, 3);
-  files.CopyRemainder(2, 4);
+  DirectRunner runner;
+  LogReader log(files, runner, 1, {});
+  EXPECT_EQ(RaisedError([&] { log.CopyRemainder(3); }), 71);
+  log.CopyRemainder(3);
+  LogReader(files, runner, 2, {}).CopyRemainder(4);
   EXPECT_TRUE(files.AtEndOfFile(1));
   files.CloseAll();
   EXPECT_EQ(disk.Contents("C:\\WORK\\COPY1"), after);
@@ -286,7 +295,7 @@ TEST_F(FileTableTest, ReadFailuresSayWhereInTheFile) {
   std::string line;
   files.ReadLine(1, line);
   std::array<std::string_view, 4> buffered;
-  ASSERT_EQ(files.BufferedLinesOf(1).Take(buffered), 1u);  // the long line is no plain one
+  ASSERT_EQ(BufferedLines(files.InputOf(1)).Take(buffered), 1u);  // the long line is no plain one
   EXPECT_EQ(RaisedDetail([&] { files.ReadLine(1, line); }),
             "C:\\LONG.LOG: cannot read: line 3, at byte offset 10, is longer than 32,767 "
             "characters");
