@@ -1,5 +1,8 @@
 #include "run/caller_log_tally.h"
 
+#include <algorithm>
+#include <string>
+
 #include "run/line_end_warning.h"
 #include "textio/error_number.h"
 #include "textio/log_reader.h"
@@ -19,6 +22,14 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineL
                                                 {"TallyCallerLog.Close", kNoLineLabel}};
 constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", kNoLineLabel};
 constexpr std::int64_t kBlocksPerLog = 10;
+
+// No control character (below 32) and no DEL (127).
+bool IsPrintableText(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+  });
+}
 
 }  // namespace
 
@@ -58,17 +69,31 @@ void CallerLogTally::TallyCallerLog(std::string_view logPath, CallTally& tally) 
   progressStep_ = lineCount_ / kBlocksPerLog;
   const FileNumber log = OpenLog(logPath, kTallySites);
   const std::optional<DosFileFacts> opened = FactsOfLog(log);
+  const std::string storedDate = tally.FromDate;
+  std::uint64_t linesRead = 0;
+  std::uint64_t dateLine = 0;
   LogReader reader(files_, runner_, log, {kTallySites.AtEnd, kTallySites.ReadLine});
   for (LogLines lines = reader.Next(); !lines.Lines.empty(); lines = reader.Next()) {
     ProgressLinesStep(printer_, bar_, progressStep_, static_cast<std::int64_t>(lines.Lines.size()));
     // A line read into a text of its own has nothing readable after it for a vector scan.
+    std::optional<std::size_t> dateIndex;
     if (lines.Bytes.empty()) {
-      classifier_.ClassifyLine(lines.Lines.front(), tally);
+      if (classifier_.ClassifyLine(lines.Lines.front(), tally)) dateIndex = 0;
     } else {
-      classifier_.ClassifyBufferedLines(lines.Lines, tally);
+      dateIndex = classifier_.ClassifyBufferedLines(lines.Lines, tally);
     }
+    if (dateIndex) dateLine = linesRead + *dateIndex + 1;
+    linesRead += lines.Lines.size();
   }
   if (reader.ReadsAreOwnLineCopy()) logAsItStands_ = opened;
+  if (dateLine != 0 && !IsPrintableText(tally.FromDate)) {
+    // What stands there came from a caller (a name, a city), and would reach every caller who
+    // reads the bulletins: escape sequences that clear or blink their screens.
+    tally.FromDate = storedDate;
+    messages_.push_back(files_.HostPathOf(log) + ": line " + std::to_string(dateLine) +
+                        ": the text after \">>>\" in columns 49 to 56 holds control characters, "
+                        "so it is no date; the bulletins show the stored date");
+  }
   CloseLog(log, kTallySites);
 }
 

@@ -354,24 +354,28 @@ LineClassifier::LineClassifier([[maybe_unused]] const CpuFeatures& cpu)
 #endif
 }
 
-void LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
+bool LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
   std::memcpy(copy_.data(), line.data(), line.size());
   const std::string_view copy(copy_.data(), line.size());
-  (this->*classifyMapped_)(std::span(&copy, 1), tally);
+  return (this->*classifyMapped_)(std::span(&copy, 1), tally).has_value();
 }
 
-void LineClassifier::ClassifyBufferedLines(std::span<const std::string_view> lines,
-                                           CallTally& tally) {
+std::optional<std::size_t> LineClassifier::ClassifyBufferedLines(
+    std::span<const std::string_view> lines, CallTally& tally) {
+  std::optional<std::size_t> dateLine;
   for (std::size_t first = 0; first < lines.size(); first += kLinesPerMap) {
-    (this->*classifyMapped_)(lines.subspan(first, std::min(kLinesPerMap, lines.size() - first)),
-                             tally);
+    const std::optional<std::size_t> inMap = (this->*classifyMapped_)(
+        lines.subspan(first, std::min(kLinesPerMap, lines.size() - first)), tally);
+    if (inMap) dateLine = first + *inMap;
   }
+  return dateLine;
 }
 
 // Every place of the stretch where a keyword may start is looked at once, in order, and counts
 // for the line it lies in unless that line already counted the keyword.
 template <class Form>
-void LineClassifier::ClassifyMapped(std::span<const std::string_view> lines, CallTally& tally) {
+std::optional<std::size_t> LineClassifier::ClassifyMapped(std::span<const std::string_view> lines,
+                                                          CallTally& tally) {
   const char* stretch = lines.front().data();
   const auto size = static_cast<std::size_t>(lines.back().data() + lines.back().size() - stretch);
   const std::size_t words = size / 64 + 1;
@@ -405,6 +409,8 @@ void LineClassifier::ClassifyMapped(std::span<const std::string_view> lines, Cal
   for (std::size_t k = 1; k < kTallyKeywords.size(); ++k) {
     tally.*kTallyKeywords[k].Counter += counts[k];
   }
+  if (lastLine[0] == kNoLine) return std::nullopt;
+  return lastLine[0];
 }
 
 void LineClassifier::MapLines(std::span<const std::string_view> lines, std::size_t words) {

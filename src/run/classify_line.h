@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,12 +25,13 @@ class LineClassifier {
   LineClassifier();
   explicit LineClassifier(const CpuFeatures& cpu);
 
-  // One line as read from the log, without its line end.
-  void ClassifyLine(std::string_view line, CallTally& tally);
+  // One line as read from the log, without its line end. Whether it set the FromDate.
+  bool ClassifyLine(std::string_view line, CallTally& tally);
   // Lines taken from a file's buffer: they lie one after the other in one block, each followed
   // by its line end, and kReadAhead readable bytes follow the last. The places where keywords
-  // may start are found for the whole stretch at once.
-  void ClassifyBufferedLines(std::span<const std::string_view> lines, CallTally& tally);
+  // may start are found for the whole stretch at once. Which of them set the FromDate last.
+  std::optional<std::size_t> ClassifyBufferedLines(std::span<const std::string_view> lines,
+                                                   CallTally& tally);
 
  private:
   static constexpr std::size_t kPlaceWords = (kFileBlockSize + kReadAhead) / 64 + 1;
@@ -41,9 +43,10 @@ class LineClassifier {
   // Classifies up to kLinesPerMap lines of one stretch with the scan and the keyword comparison
   // of one form of the vector code.
   template <class Form>
-  void ClassifyMapped(std::span<const std::string_view> lines, CallTally& tally);
-  using MappedClassification = void (LineClassifier::*)(std::span<const std::string_view> lines,
-                                                        CallTally& tally);
+  std::optional<std::size_t> ClassifyMapped(std::span<const std::string_view> lines,
+                                            CallTally& tally);
+  using MappedClassification = std::optional<std::size_t> (LineClassifier::*)(
+      std::span<const std::string_view> lines, CallTally& tally);
   // Where the lines start, a bit each, and end, for the first `words` words of the stretch.
   void MapLines(std::span<const std::string_view> lines, std::size_t words);
   std::size_t LineAt(std::size_t word, std::size_t bit) const;
