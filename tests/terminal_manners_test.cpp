@@ -10,7 +10,6 @@
 #include "support/child_process.h"
 #include "support/sample_console.h"
 #include "support/scratch_board.h"
-#include "support/thread_sanitizer.h"
 #include "support/tmux.h"
 
 namespace tolvarek {
@@ -154,7 +153,6 @@ TEST_F(TerminalManners, KeysTypedDuringTheScanNeverShowAndWaitForTheShell) {
 }
 
 TEST_F(TerminalManners, CtrlZDuringTheScanGivesTheShellASaneTerminalAndFgRedraws) {
-  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
   const std::string undisturbed = UndisturbedPane();
   GrownBoard board;
   WriteRunScript(board, Pace::Slowed);
@@ -246,7 +244,6 @@ TEST_F(TerminalManners, LargerWindowFullOfTextHoldsTheScreenAndNothingElse) {
 // The standard error report waits for any key. Ctrl-Z there and fg: the wait goes on, raw, and a
 // cursor key ends it without leaving its letters on the screen.
 TEST_F(TerminalManners, AnyKeyEndsTheLastWaitAlsoAfterCtrlZ) {
-  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
   ScratchBoard board;
   board.Write("tolvarek.def", "\"Harbour Lights\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n");
   WriteRunScript(board, Pace::Normal);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/message_stream.h"
 #include "textio/error_number.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
@@ -28,15 +29,18 @@ class ErrorTrap : public StatementRunner {
  public:
   // The trap prints to the console, closes the files for its standard report and waits for keys;
   // its not-found message depends on whether the caller log is being read or archived, and names
-  // the work directory.
+  // the work directory. The run's messages that the standard report shows before its key wait
+  // leave the list.
   ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, const bool& logPhase,
-            const std::string& workDir, std::vector<std::string>& messages)
+            const std::string& workDir, std::vector<std::string>& messages,
+            MessageStream& standardError)
       : printer_(printer),
         files_(files),
         keys_(keys),
         logPhase_(logPhase),
         workDir_(workDir),
-        messages_(messages) {}
+        messages_(messages),
+        standardError_(standardError) {}
 
   void InstallErrorTrap() { installed_ = true; }
   void Run(const StatementSite& site, UnitRef unit) override;
@@ -64,6 +68,7 @@ class ErrorTrap : public StatementRunner {
   const bool& logPhase_;
   const std::string& workDir_;
   std::vector<std::string>& messages_;
+  MessageStream& standardError_;
   bool installed_ = false;
   bool handling_ = false;
 };
