@@ -16,10 +16,11 @@ namespace tolvarek {
 namespace {
 
 const std::string kToday = "2026-12-22 12:00:00";
-constexpr int kLogCopies = 40;
+constexpr int kLogCopies = 400;
 
-// A copy of the sample board whose caller log is the sample's forty times over, twelve blocks:
-// with each read of the log slowed down the scan takes seconds, and its bar moves on meanwhile.
+// A copy of the sample board whose caller log is the sample's four hundred times over, over a
+// hundred blocks: with each read of the log slowed down the scan takes seconds (a minute, while
+// it is held), and its bar moves on meanwhile.
 class GrownBoard : public ScratchBoard {
  public:
   GrownBoard() {
@@ -29,7 +30,7 @@ class GrownBoard : public ScratchBoard {
   }
 };
 
-// Slowed, the scan's last block waits until the test lets it go with ReleaseTheScan.
+// Slowed, the scan goes at a slow disk's pace until the test lets it go with ReleaseTheScan.
 enum class Pace { Normal, Slowed };
 
 // What the preloaded slow reads wait for at the end of the scan.

@@ -43,6 +43,12 @@ void PrintLine(Printer& printer, std::string_view text) {
   printer.ToConsole().PrintText(text, Separator::EndOfStatement);
 }
 
+// The screen reaches the sysop before a step that may take long without showing anything (a read
+// of the whole log, a bulletin, the move): the display draws only from the program's flow.
+void ShowBeforeTheStep(Printer& printer) {
+  printer.TheConsole().Flush();
+}
+
 void DrawBlock(Printer& printer, std::int64_t block) {
   printer.TheConsole().PlaceCursor(kBarRow, kBarColumn + static_cast<int>(block));
   PrintLine(printer, kBlock);
@@ -72,6 +78,7 @@ void ShowStartScreen(Printer& printer, std::string_view logPath) {
       .PrintText("", Separator::EndOfStatement);
   PrintLine(printer, "");
   PrintLine(printer, "Please wait ...");
+  ShowBeforeTheStep(printer);
 }
 
 void BeginProgressScreen(Printer& printer, ProgressBar& bar) {
@@ -127,6 +134,7 @@ void AnnounceSaving(Printer& printer, std::string_view path, bool firstOfTwo) {
       .PrintText("Saving - ", Separator::Join)
       .PrintText(path, Separator::Join)
       .PrintText(" - ", Separator::Join);
+  ShowBeforeTheStep(printer);
 }
 
 void AnnounceDone(Printer& printer) {
@@ -135,6 +143,7 @@ void AnnounceDone(Printer& printer) {
 
 void AnnounceMove(Printer& printer) {
   PrintLine(printer, "Moving CALLERS.LOG into CALLBACK.LOG File -");
+  ShowBeforeTheStep(printer);
 }
 
 void AnnounceMoveDone(Printer& printer) {
