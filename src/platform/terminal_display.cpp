@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/terminal_frame.h"
@@ -36,10 +37,12 @@ TerminalDisplay::~TerminalDisplay() {
 }
 
 void TerminalDisplay::WriteText(std::string_view cp437) {
+  lineEndMade_ = false;
   sink_.Write(Cp437ToUtf8(cp437));
 }
 
 void TerminalDisplay::WriteLineEnd() {
+  if (std::exchange(lineEndMade_, false)) return;
   sink_.Write("\r\n");
 }
 
@@ -68,9 +71,15 @@ void TerminalDisplay::LeaveScreen() {
 
 // The lines go on the rows after the screen (and after lines shown there before), and only where
 // the window has rows for them all and for the cursor after the last: the screen never scrolls
-// for them.
+// for them. Text that flows at the cursor, as before the first screen, has nothing to keep: the
+// lines follow it on rows of their own, as any command's would.
 bool TerminalDisplay::MakeRoomBelow(std::span<const std::string> lines) {
   Flush();
+  if (!drawnOnce_) {
+    sink_.Write("\r\n");
+    lineEndMade_ = true;
+    return true;
+  }
   if (leaveRow_ == 0) return false;
   const int first = kScreenRows + rowsBelow_ + 1;
   int needed = 0;

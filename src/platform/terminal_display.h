@@ -82,6 +82,9 @@ class TerminalDisplay : public Display {
   bool drawnOnce_ = false;
   // What the terminal shows is not shown_: the next frame draws every row.
   bool contentsUnknown_ = false;
+  // Text flowing at the cursor: the line end the console writes next was made already, before
+  // lines of standard error that followed its last text.
+  bool lineEndMade_ = false;
   // Rows below the screen that hold lines of standard error, kept by the frames that empty what
   // the window has beyond the screen.
   int rowsBelow_ = 0;

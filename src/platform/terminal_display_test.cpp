@@ -214,6 +214,19 @@ TEST(TerminalDisplay, LinesBelowTheScreenOnlyWhereTheyFit) {
   }
 }
 
+// Before the first screen the text flows at the cursor: the lines follow it on a row of their
+// own, and the console's next line end is the one already made.
+TEST(TerminalDisplay, LinesAfterFlowingTextTakeTheNextLineEnd) {
+  RecordingSink out;
+  TerminalDisplay display(out);
+  display.WriteText("Hit any key to return to system");
+  EXPECT_TRUE(display.MakeRoomBelow(std::vector<std::string>{"tolvarek: why"}));
+  EXPECT_EQ(out.TakeOutput(), "Hit any key to return to system\r\n");
+  display.WriteLineEnd();
+  display.WriteLineEnd();
+  EXPECT_EQ(out.TakeOutput(), "\r\n");
+}
+
 // At the end the shell's prompt goes below the last row written, never over the summary.
 TEST(TerminalDisplay, FinishLeavesTheCursorBelowTheLastRowWritten) {
   struct Case {
