@@ -293,8 +293,8 @@ TEST_F(TerminalManners, WhyTheRunEndedShowsBeforeTheLastKeyWhereItFits) {
       "\"Harbour Lights\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n";
   const std::string longLine = "Caller #1\r\nCaller #2\r\n" + std::string(40000, '~') + "\r\n";
   const Case cases[] = {
-      {"flowing text", 25, "tolvarek.def", settingsThatEnd, "tolvarek: ./tolvarek.def: cannot read:",
-       true},
+      {"flowing text", 25, "tolvarek.def", settingsThatEnd,
+       "tolvarek: ./tolvarek.def: cannot read:", true},
       {"the screen in a taller window", 30, "work/CALLERS.LOG", longLine,
        "tolvarek: ./work/CALLERS.LOG: cannot read: line 3,", true},
       {"the screen in 25 rows", 25, "work/CALLERS.LOG", longLine,
