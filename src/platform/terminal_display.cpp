@@ -127,8 +127,10 @@ void TerminalDisplay::Draw() {
     if (!drawnOnce_) redrawAsked_ = 0;
     return;
   }
+  // Asked again when the next frame is due, not at every turn the program gives the display.
   if (foreground_ != nullptr && !foreground_->HaveTheTerminal()) {
     contentsUnknown_ = true;
+    lastDraw_ = std::chrono::steady_clock::now();
     return;
   }
   // Cleared before the window is looked at: a resize from here on asks for the next frame.
