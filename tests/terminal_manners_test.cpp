@@ -335,10 +335,10 @@ TEST_F(TerminalManners, PromptAfterARetryComesBelowTheLastRowWritten) {
     GTEST_SKIP() << "install strace (and allow ptrace) to make a drive not ready";
   }
   ScratchBoard board;
-  board.Write("run.sh",
-              "strace -f -o /dev/null -e trace=openat -P './bulletin/CALLINFO.$$$' "
-              "-e inject=openat:error=ENOMEDIUM:when=1 " +
-                  ShellLine(ProgramCommand()) + "\necho $? > status\ntouch over\n");
+  board.Write("run.sh", "env " + kUnderToolEnvironment[0] +
+                            " strace -f -o /dev/null -e trace=openat -P './bulletin/CALLINFO.$$$' "
+                            "-e inject=openat:error=ENOMEDIUM:when=1 " +
+                            ShellLine(ProgramCommand()) + "\necho $? > status\ntouch over\n");
   Tmux tmux;
   tmux.StartShell(board.Path(), 80, 25);
   tmux.TypeLine("sh run.sh");
