@@ -5,7 +5,7 @@
 # executed, which the linker's defaults already give and are asked for here all the same.
 # The sanitizer and fuzzing builds are left as they are: their instrumentation does these
 # checks its own way, and _FORTIFY_SOURCE would hide calls from AddressSanitizer.
-if(TOLVAREK_SANITIZE OR TOLVAREK_THREAD_SANITIZE OR TOLVAREK_FUZZ
+if(TOLVAREK_SANITIZE OR TOLVAREK_FUZZ
    OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   set(TOLVAREK_HARDENED OFF)
   return()

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "files/call_tally.h"
+#include "files/counters.h"
 #include "run/classify_line.h"
 #include "support/fuzz_check.h"
 #include "support/input_bytes.h"

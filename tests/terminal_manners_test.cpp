@@ -2,6 +2,7 @@
 // the sysop types, presses Ctrl-Z and resizes the window during a scan slowed to take seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -10,17 +11,17 @@
 #include "support/child_process.h"
 #include "support/sample_console.h"
 #include "support/scratch_board.h"
-#include "support/thread_sanitizer.h"
 #include "support/tmux.h"
 
 namespace tolvarek {
 namespace {
 
 const std::string kToday = "2026-12-22 12:00:00";
-constexpr int kLogCopies = 40;
+constexpr int kLogCopies = 400;
 
-// A copy of the sample board whose caller log is the sample's forty times over, twelve blocks:
-// with each read of the log slowed down the scan takes seconds, and its bar moves on meanwhile.
+// A copy of the sample board whose caller log is the sample's four hundred times over, over a
+// hundred blocks: with each read of the log slowed down the scan takes seconds (a minute, while
+// it is held), and its bar moves on meanwhile.
 class GrownBoard : public ScratchBoard {
  public:
   GrownBoard() {
@@ -30,7 +31,7 @@ class GrownBoard : public ScratchBoard {
   }
 };
 
-// Slowed, the scan's last block waits until the test lets it go with ReleaseTheScan.
+// Slowed, the scan goes at a slow disk's pace until the test lets it go with ReleaseTheScan.
 enum class Pace { Normal, Slowed };
 
 // What the preloaded slow reads wait for at the end of the scan.
@@ -154,7 +155,6 @@ TEST_F(TerminalManners, KeysTypedDuringTheScanNeverShowAndWaitForTheShell) {
 }
 
 TEST_F(TerminalManners, CtrlZDuringTheScanGivesTheShellASaneTerminalAndFgRedraws) {
-  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
   const std::string undisturbed = UndisturbedPane();
   GrownBoard board;
   WriteRunScript(board, Pace::Slowed);
@@ -246,7 +246,6 @@ TEST_F(TerminalManners, LargerWindowFullOfTextHoldsTheScreenAndNothingElse) {
 // The standard error report waits for any key. Ctrl-Z there and fg: the wait goes on, raw, and a
 // cursor key ends it without leaving its letters on the screen.
 TEST_F(TerminalManners, AnyKeyEndsTheLastWaitAlsoAfterCtrlZ) {
-  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
   ScratchBoard board;
   board.Write("tolvarek.def", "\"Harbour Lights\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n");
   WriteRunScript(board, Pace::Normal);
@@ -269,6 +268,92 @@ TEST_F(TerminalManners, AnyKeyEndsTheLastWaitAlsoAfterCtrlZ) {
   EXPECT_EQ(board.Read("status"), "62\n") << "the number of the error the report names";
   EXPECT_EQ(board.Read("stty-after"), board.Read("stty-before"));
   EXPECT_FALSE(Shows(tmux.Pane(), "[C")) << tmux.Pane();
+}
+
+std::size_t Occurrences(const std::string& pane, const std::string& text) {
+  std::size_t count = 0;
+  for (auto at = pane.find(text); at != std::string::npos; at = pane.find(text, at + 1)) ++count;
+  return count;
+}
+
+// The lines of standard error tell why the run ended while "Hit any key" still waits: after
+// text that flows at the cursor (settings that end too soon, before the first screen), and below
+// the screen where the window has rows for them there. A window of 25 rows gets them after the
+// key, as ever, lest its screen scroll. Either way they come once, and the prompt after them.
+TEST_F(TerminalManners, WhyTheRunEndedShowsBeforeTheLastKeyWhereItFits) {
+  struct Case {
+    const char* what;
+    int windowRows;
+    std::string file;
+    std::string contents;
+    std::string why;
+    bool beforeTheKey;
+  };
+  const std::string settingsThatEnd =
+      "\"Harbour Lights\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n";
+  const std::string longLine = "Caller #1\r\nCaller #2\r\n" + std::string(40000, '~') + "\r\n";
+  const Case cases[] = {
+      {"flowing text", 25, "tolvarek.def", settingsThatEnd,
+       "tolvarek: ./tolvarek.def: cannot read:", true},
+      {"the screen in a taller window", 30, "work/CALLERS.LOG", longLine,
+       "tolvarek: ./work/CALLERS.LOG: cannot read: line 3,", true},
+      {"the screen in 25 rows", 25, "work/CALLERS.LOG", longLine,
+       "tolvarek: ./work/CALLERS.LOG: cannot read: line 3,", false},
+  };
+  for (const Case& c : cases) {
+    ScratchBoard board;
+    board.Write(c.file, c.contents);
+    WriteRunScript(board, Pace::Normal);
+    Tmux tmux;
+    tmux.StartShell(board.Path(), 80, c.windowRows);
+    tmux.TypeLine("sh run.sh");
+    ASSERT_TRUE(tmux.AwaitRawMode()) << c.what;
+    const std::string waiting = tmux.Pane();
+    ASSERT_TRUE(Shows(waiting, "Hit any key to return to system")) << c.what << ":\n" << waiting;
+    EXPECT_EQ(Shows(waiting, c.why), c.beforeTheKey) << c.what << ":\n" << waiting;
+    if (c.windowRows > 25 && c.beforeTheKey) {
+      EXPECT_TRUE(Rows(waiting).at(25).starts_with(c.why)) << c.what << ":\n" << waiting;
+    }
+    tmux.Keys({"x"});
+    ASSERT_TRUE(AwaitFile(tmux, board, "over")) << tmux.Pane();
+    EXPECT_NE(board.Read("status"), "0\n") << c.what;
+    std::vector<std::string> rows = Rows(tmux.Pane());
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    const std::string pane = tmux.Pane();
+    EXPECT_EQ(Occurrences(pane, c.why), 1u) << c.what << ":\n" << pane;
+    ASSERT_GE(rows.size(), 2u) << c.what;
+    EXPECT_EQ(rows.back(), "$") << c.what << ":\n" << pane;
+    EXPECT_FALSE(rows[rows.size() - 2].empty()) << c.what << ":\n" << pane;
+  }
+}
+
+// After "Disk drive not ready" and C the messages pushed the screen's rows down while the
+// cursor stayed where the retried step put it: the move's Done stands on row 20, as on DOS,
+// and the prompt comes below the last row written rather than over the bulletin's line.
+TEST_F(TerminalManners, PromptAfterARetryComesBelowTheLastRowWritten) {
+  if (!HaveProgram("strace") || RunChild({"strace", "-o", "/dev/null", "true"}, "/").Status != 0) {
+    GTEST_SKIP() << "install strace (and allow ptrace) to make a drive not ready";
+  }
+  ScratchBoard board;
+  board.Write("run.sh", "env " + kUnderToolEnvironment[0] +
+                            " strace -f -o /dev/null -e trace=openat -P './bulletin/CALLINFO.$$$' "
+                            "-e inject=openat:error=ENOMEDIUM:when=1 " +
+                            ShellLine(ProgramCommand()) + "\necho $? > status\ntouch over\n");
+  Tmux tmux;
+  tmux.StartShell(board.Path(), 80, 25);
+  tmux.TypeLine("sh run.sh");
+  ASSERT_TRUE(tmux.AwaitPane(
+      [](const std::string& pane) { return Shows(pane, "Press C to continue, Q to quit:"); }));
+  ASSERT_TRUE(tmux.AwaitRawMode());
+  tmux.Keys({"c"});
+  ASSERT_TRUE(AwaitFile(tmux, board, "over")) << tmux.Pane();
+  EXPECT_EQ(board.Read("status"), "0\n");
+  const std::vector<std::string> rows = Rows(tmux.Pane());
+  ASSERT_GE(rows.size(), 23u) << tmux.Pane();
+  EXPECT_EQ(rows[19].substr(43), " << Done >>") << tmux.Pane();
+  EXPECT_TRUE(rows[20].starts_with("Saving - C:\\BULLETIN\\CALLINFO.BBS")) << tmux.Pane();
+  EXPECT_TRUE(rows[21].starts_with("Moving CALLERS.LOG")) << tmux.Pane();
+  EXPECT_EQ(rows[22], "$") << tmux.Pane();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace tolvarek {
@@ -39,12 +41,25 @@ class Display {
   virtual void WriteLineEnd() = 0;
   // The screen changed; the display draws it when it can (at most about 60 times a second).
   virtual void ShowScreen(const ScreenImage& screen) = 0;
+  // The program passes by between screens (a long scan whose bar has not moved): a display may
+  // draw now what waits, a screen or a redraw the host asked for, when a frame is due.
+  virtual void CatchUp() {}
   // Everything written or shown so far reaches the host now (before a key wait, at exit).
   virtual void Flush() = 0;
   // Lines that share the terminal come next (standard error): a screen that has been drawn is
   // drawn in full, and the terminal's cursor goes below its last row. A stream, and text that
   // flowed at the terminal's cursor, have nothing to make room for.
   virtual void LeaveScreen() {}
+  // Lines of standard error (UTF-8) are to show below the screen while it still stands: on a
+  // terminal whose window has rows for them there, the screen is drawn, the terminal's cursor
+  // goes to the first of those rows, and true; otherwise nothing happens and false.
+  virtual bool MakeRoomBelow(std::span<const std::string> lines) {
+    static_cast<void>(lines);
+    return false;
+  }
+  // The program ends: everything reaches the host, and on a terminal its cursor goes below what
+  // the screen shows, where the shell's prompt is to come.
+  virtual void Finish() { Flush(); }
 };
 
 }  // namespace tolvarek

@@ -11,13 +11,14 @@ namespace tolvarek {
 
 // Standard error, as a command-line program writes it: "tolvarek: " and the line. When standard
 // error shares the terminal with the console's screen, the display first leaves its screen, so
-// that the lines follow it.
+// that the lines follow it, or makes room for them below it.
 class SinkMessageStream final : public MessageStream {
  public:
   SinkMessageStream(OutputSink& standardError, Display& console, bool sharesTheTerminal)
       : standardError_(standardError), console_(console), sharesTheTerminal_(sharesTheTerminal) {}
 
   void WriteLines(std::span<const std::string> lines) override;
+  bool WriteLinesBelowTheScreen(std::span<const std::string> lines) override;
 
  private:
   OutputSink& standardError_;

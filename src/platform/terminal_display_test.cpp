@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/terminal_frame.h"
 #include "support/emulated_terminal.h"
 #include "support/recording_sink.h"
 #include "support/screen_text.h"
@@ -87,17 +87,6 @@ TEST(TerminalDisplay, LeavingTheScreenGoesBelowItsLastRow) {
   EXPECT_EQ(flowing.Output(), "** ERROR - File or path not found.\r\n");
 }
 
-TEST(TerminalDisplay, LastScreenOfABurstIsDrawnWithoutAFlush) {
-  RecordingSink terminal;
-  TerminalDisplay display(terminal);
-  ScreenImage screen = SampleScreen();
-  for (int line = 1; line <= 300; ++line) {
-    PutRow(screen, 2, "Line " + std::to_string(line) + " read");
-    display.ShowScreen(screen);
-  }
-  EXPECT_TRUE(terminal.AwaitOutput("Line 300 read"));
-}
-
 TEST(TerminalDisplay, ScreenWaitingAtTheEndIsDrawn) {
   RecordingSink out;
   {
@@ -110,74 +99,165 @@ TEST(TerminalDisplay, ScreenWaitingAtTheEndIsDrawn) {
   EXPECT_NE(out.TakeOutput().find("Saving - C:\\BBS\\BULLET1.CLR"), std::string::npos);
 }
 
-TEST(TerminalDisplay, RedrawInFullDrawsEveryRowAtTheNewSize) {
+// A redraw asked for (by a signal handler) waits for the program's next frame, and draws every
+// row at the window's size as it is then.
+TEST(TerminalDisplay, RedrawAskedForDrawsEveryRowAtTheNewSize) {
   RecordingSink out({25, 80});
   TerminalDisplay display(out);
-  ScreenImage screen = SampleScreen();
-  display.RedrawInFull();
+  display.AskForRedrawInFull();
   display.Flush();
   EXPECT_EQ(out.TakeOutput(), "") << "nothing to draw again before the first screen";
-  display.ShowScreen(screen);
+  display.ShowScreen(SampleScreen());
   display.Flush();
   out.TakeOutput();
 
   out.Resize({20, 60});
-  display.RedrawInFull();
+  display.AskForRedrawInFull();
+  EXPECT_EQ(out.TakeOutput(), "");
+  display.Flush();
   const std::string smaller = out.TakeOutput();
   EXPECT_TRUE(smaller.starts_with("\x1b[0m\x1b[1;1H")) << smaller;
   EXPECT_NE(smaller.find("\x1b[20;1H"), std::string::npos);
   EXPECT_EQ(smaller.find("\x1b[21;1H"), std::string::npos);
 }
 
-// While the shell has the terminal nothing is drawn; back from it, the newest screen is drawn
-// whole. The stand-in for the shell's lines comes after the screen's last row.
-TEST(TerminalDisplay, SuspendedDisplayDrawsNothingUntilItResumes) {
-  RecordingSink out({25, 80});
+// A signal handler that left the screen (Ctrl-Z) wrote CSI row;1H and a line end from the row
+// the display tells; then there is nothing more to leave until the next frame, which draws the
+// screen whole.
+TEST(TerminalDisplay, ScreenLeftByTheHostIsDrawnWholeNextTime) {
+  RecordingSink out({30, 80});
   TerminalDisplay display(out);
+  EXPECT_EQ(display.RowToLeaveFrom(), 0);
   ScreenImage screen = SampleScreen();
   display.ShowScreen(screen);
-  display.Suspend();
-  EXPECT_TRUE(out.TakeOutput().ends_with("\x1b[25;1H\r\n"));
-
-  PutRow(screen, 2, "Line 2 read while stopped");
-  display.ShowScreen(screen);
-  display.RedrawInFull();
-  display.LeaveScreen();
-  display.Suspend();
   display.Flush();
-  EXPECT_EQ(out.TakeOutput(), "");
-
-  display.Resume();
-  const std::string resumed = out.TakeOutput();
-  EXPECT_TRUE(resumed.starts_with("\x1b[0m\x1b[1;1H")) << resumed;
-  EXPECT_NE(resumed.find("Line 2 read while stopped"), std::string::npos);
-  EXPECT_NE(resumed.find("\x1b[25;1H"), std::string::npos);
+  EXPECT_EQ(display.RowToLeaveFrom(), 25);
+  display.LeftByTheHost();
+  EXPECT_EQ(display.RowToLeaveFrom(), 0);
+  out.TakeOutput();
+  display.LeaveScreen();
+  const std::string left = out.TakeOutput();
+  EXPECT_EQ(left, BuildFrame(screen, screen, 30, 80, true) + "\x1b[25;1H\r\n");
+  EXPECT_EQ(display.RowToLeaveFrom(), 0);
 }
 
-// The answers to a resize or a suspension come from another thread while the program shows its
-// screens; whatever the order, the terminal ends up showing the last screen.
-TEST(TerminalDisplay, RedrawsFromAnotherThreadWhileScreensArrive) {
-  RecordingSink out({25, 80});
-  TerminalDisplay display(out);
-  std::atomic<bool> done{false};
-  std::thread answering([&] {
-    for (int round = 0; !done; ++round) {
-      if (round % 3 == 0) display.RedrawInFull();
-      if (round % 3 == 1) display.Suspend();
-      if (round % 3 == 2) display.Resume();
+// In the background nothing is drawn and the screens wait; with the terminal back, the newest
+// screen is drawn whole, and the host is asked before every frame.
+TEST(TerminalDisplay, ProgramInTheBackgroundDrawsNothingUntilItHasTheTerminal) {
+  struct Foreground : TerminalForeground {
+    bool HaveTheTerminal() override {
+      ++asked;
+      return have;
     }
-    display.Resume();
-  });
+    bool have = false;
+    int asked = 0;
+  } foreground;
+  RecordingSink out({25, 80});
+  TerminalDisplay display(out, &foreground);
   ScreenImage screen = SampleScreen();
-  for (int line = 1; line <= 2000; ++line) {
-    PutRow(screen, 2, "Line " + std::to_string(line) + " read");
-    display.ShowScreen(screen);
-    if (line % 100 == 0) display.Flush();
-  }
-  done = true;
-  answering.join();
+  display.ShowScreen(screen);
+  PutRow(screen, 2, "Line 2 read in the background");
+  display.ShowScreen(screen);
   display.Flush();
-  EXPECT_TRUE(out.AwaitOutput("Line 2000 read"));
+  EXPECT_EQ(out.TakeOutput(), "");
+  EXPECT_EQ(display.RowToLeaveFrom(), 0);
+  EXPECT_GE(foreground.asked, 1);
+
+  foreground.have = true;
+  display.CatchUp();
+  display.Flush();
+  const std::string drawn = out.TakeOutput();
+  EXPECT_TRUE(drawn.starts_with("\x1b[0m\x1b[1;1H")) << drawn;
+  EXPECT_NE(drawn.find("Line 2 read in the background"), std::string::npos);
+
+  // Sent to the background again after Ctrl-Z: the shell's text is drawn over when it is back.
+  display.LeftByTheHost();
+  foreground.have = false;
+  display.Flush();
+  EXPECT_EQ(out.TakeOutput(), "");
+  foreground.have = true;
+  display.Flush();
+  EXPECT_TRUE(out.TakeOutput().starts_with("\x1b[0m\x1b[1;1H"));
+}
+
+// Lines of standard error before the last key wait go below the screen only where the window
+// has rows for them and for the cursor after them; the cursor then goes back to the screen's,
+// and a later redraw keeps them. The end leaves the cursor below them.
+TEST(TerminalDisplay, LinesBelowTheScreenOnlyWhereTheyFit) {
+  const std::vector<std::string> lines = {"tolvarek: ./TOLVAREK.DEF: cannot read: the file ends",
+                                          std::string(100, 'x')};
+  struct Case {
+    int windowRows;
+    bool fit;
+  };
+  for (const Case c : {Case{25, false}, Case{28, false}, Case{29, true}, Case{40, true}}) {
+    RecordingSink out({c.windowRows, 80});
+    TerminalDisplay display(out);
+    ScreenImage screen = SampleScreen();
+    screen.CursorRow = 24;
+    screen.CursorColumn = 32;
+    display.ShowScreen(screen);
+    ASSERT_EQ(display.MakeRoomBelow(lines), c.fit) << c.windowRows;
+    if (!c.fit) continue;
+    EXPECT_TRUE(out.TakeOutput().ends_with("\x1b[26;1H")) << c.windowRows;
+    display.Flush();
+    EXPECT_EQ(out.TakeOutput(), "\x1b[24;32H") << c.windowRows;
+    display.AskForRedrawInFull();
+    display.Flush();
+    const std::string redrawn = out.TakeOutput();
+    EXPECT_EQ(redrawn.find("\x1b[26;1H"), std::string::npos) << c.windowRows;
+    if (c.windowRows > 28) {
+      EXPECT_NE(redrawn.find("\x1b[29;1H\x1b[J"), std::string::npos);
+    }
+    display.Finish();
+    EXPECT_EQ(out.TakeOutput(), "\x1b[29;1H") << c.windowRows;
+  }
+}
+
+// Before the first screen the text flows at the cursor: the lines follow it on a row of their
+// own, and the console's next line end is the one already made.
+TEST(TerminalDisplay, LinesAfterFlowingTextTakeTheNextLineEnd) {
+  RecordingSink out;
+  TerminalDisplay display(out);
+  display.WriteText("Hit any key to return to system");
+  EXPECT_TRUE(display.MakeRoomBelow(std::vector<std::string>{"tolvarek: why"}));
+  EXPECT_EQ(out.TakeOutput(), "Hit any key to return to system\r\n");
+  display.WriteLineEnd();
+  display.WriteLineEnd();
+  EXPECT_EQ(out.TakeOutput(), "\r\n");
+}
+
+// At the end the shell's prompt goes below the last row written, never over the summary.
+TEST(TerminalDisplay, FinishLeavesTheCursorBelowTheLastRowWritten) {
+  struct Case {
+    const char* what;
+    int windowRows;
+    int lastRow;
+    int cursorRow;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"the cursor already below", 25, 20, 21, ""},
+      {"rows written below the cursor", 25, 22, 21, "\x1b[23;1H"},
+      {"the last row written", 25, 25, 21, "\x1b[25;1H\r\n"},
+      {"the last row written, a taller window", 30, 25, 21, "\x1b[26;1H"},
+      {"a window smaller than the screen", 20, 22, 21, ""},
+  };
+  for (const Case& c : cases) {
+    RecordingSink out({c.windowRows, 80});
+    TerminalDisplay display(out);
+    ScreenImage screen = BlankScreen();
+    PutRow(screen, 1, "TOLVAREK");
+    PutRow(screen, c.lastRow, "Moving CALLERS.LOG into CALLBACK.LOG File -");
+    screen.CursorRow = c.cursorRow;
+    display.ShowScreen(screen);
+    display.Flush();
+    out.TakeOutput();
+    display.Finish();
+    EXPECT_EQ(out.TakeOutput(), c.bytes) << c.what;
+    display.Finish();
+    EXPECT_EQ(out.TakeOutput(), "") << c.what;
+  }
 }
 
 #ifdef TOLVAREK_HAVE_LIBVTERM
@@ -293,7 +373,8 @@ TEST(TerminalDisplayInEmulator, ResizedWindowIsDrawnAgainInFull) {
     emulator.Feed("\x1b[1;1Hthe shell's text after the resize");
     const int scrolled = emulator.ScrolledLines();
     terminal.Resize({size.rows, size.columns});
-    display.RedrawInFull();
+    display.AskForRedrawInFull();
+    display.Flush();
     emulator.Feed(terminal.TakeOutput());
     ExpectShows(emulator, screen, size.rows, size.columns, scrolled);
   }

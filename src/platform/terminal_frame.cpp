@@ -37,7 +37,7 @@ constexpr std::string_view kEraseToEndOfWindow = "\x1b[J";
 }  // namespace
 
 std::string BuildFrame(const ScreenImage& shown, const ScreenImage& next, int terminalRows,
-                       int terminalColumns, bool redrawAll) {
+                       int terminalColumns, bool redrawAll, int rowsKeptBelow) {
   const int rows = std::min(kScreenRows, terminalRows);
   const int columns = std::min(kScreenColumns, terminalColumns);
   std::string frame;
@@ -53,8 +53,8 @@ std::string BuildFrame(const ScreenImage& shown, const ScreenImage& next, int te
     // Only past column 80: a terminal whose last column was just written would erase that cell.
     if (redrawAll && terminalColumns > kScreenColumns) frame += kEraseToEndOfRow;
   }
-  if (redrawAll && terminalRows > kScreenRows) {
-    AppendCursorPosition(frame, {kScreenRows + 1, 1});
+  if (redrawAll && terminalRows > kScreenRows + rowsKeptBelow) {
+    AppendCursorPosition(frame, {kScreenRows + rowsKeptBelow + 1, 1});
     frame += kEraseToEndOfWindow;
   }
   const Cell cursor = VisibleCursor(next, rows, columns);

@@ -133,6 +133,8 @@ int ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const Stateme
   if (!keys_.IsRedirected() && !console.IsStream()) {
     console.LineEnd();
     console.PutText("Hit any key to return to system");
+    // The sysop sees why before the key, where the window has room below the screen.
+    if (standardError_.WriteLinesBelowTheScreen(messages_)) messages_.clear();
     console.Flush();
     std::this_thread::sleep_for(kPauseBeforeLastKey);
     keys_.DiscardTypeAhead();

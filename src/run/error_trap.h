@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/message_stream.h"
 #include "textio/error_number.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
@@ -30,8 +31,15 @@ struct ProgramEnd {
 class ErrorTrap : public StatementRunner {
  public:
   // The trap prints to the console, closes the files for its standard report and waits for keys.
-  ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, std::vector<std::string>& messages)
-      : printer_(printer), files_(files), keys_(keys), messages_(messages), otherFiles_(*this) {}
+  // The run's messages that the standard report shows before its key wait leave the list.
+  ErrorTrap(Printer& printer, FileTable& files, Keyboard& keys, std::vector<std::string>& messages,
+            MessageStream& standardError)
+      : printer_(printer),
+        files_(files),
+        keys_(keys),
+        messages_(messages),
+        standardError_(standardError),
+        otherFiles_(*this) {}
 
   void Run(const StatementSite& site, UnitRef unit) override;
 
@@ -84,6 +92,7 @@ class ErrorTrap : public StatementRunner {
   FileTable& files_;
   Keyboard& keys_;
   std::vector<std::string>& messages_;
+  MessageStream& standardError_;
   bool logPhase_ = false;
   std::string workDir_;
   bool handling_ = false;

@@ -89,7 +89,8 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
 int RunReport(const Platform& platform) {
   auto state = std::make_unique<RunState>(platform);
-  ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->Messages);
+  ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->Messages,
+                 platform.Messages);
   int status = 0;
   try {
     RunSteps(*state, trap);

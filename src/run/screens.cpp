@@ -24,6 +24,12 @@ void PrintLine(Printer& printer, std::string_view text) {
   printer.ToConsole().PrintText(text, Separator::EndOfStatement);
 }
 
+// The screen reaches the sysop before a step that may take long without showing anything (a read
+// of the whole log, a bulletin, the move): the display draws only from the program's flow.
+void ShowBeforeTheStep(Printer& printer) {
+  printer.TheConsole().Flush();
+}
+
 void DrawBlock(Printer& printer, std::int64_t block) {
   printer.TheConsole().PlaceCursor(kBarRow, kBarColumn + static_cast<int>(block));
   PrintLine(printer, kBlock);
@@ -53,6 +59,7 @@ void ShowStartScreen(Printer& printer, std::string_view logPath) {
       .PrintText("", Separator::EndOfStatement);
   PrintLine(printer, "");
   PrintLine(printer, "Please wait ...");
+  ShowBeforeTheStep(printer);
 }
 
 void BeginProgressScreen(Printer& printer, ProgressBar& bar) {
@@ -108,6 +115,7 @@ void AnnounceSaving(Printer& printer, std::string_view path, bool first) {
       .PrintText("Saving - ", Separator::Join)
       .PrintText(path, Separator::Join)
       .PrintText(" - ", Separator::Join);
+  ShowBeforeTheStep(printer);
 }
 
 void AnnounceDone(Printer& printer) {
@@ -116,6 +124,7 @@ void AnnounceDone(Printer& printer) {
 
 void AnnounceMove(Printer& printer) {
   PrintLine(printer, "Moving CALLERS.LOG into CALLBACK.LOG File -");
+  ShowBeforeTheStep(printer);
 }
 
 void AnnounceMoveDone(Printer& printer) {

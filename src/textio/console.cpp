@@ -81,13 +81,15 @@ void Console::PutLinesFromRow(int row, std::span<const std::string_view> texts,
     return;
   }
   // A round does the same whenever it finds the same cells: once one has changed none, so would
-  // all that follow.
+  // all that follow. The display gets its turn all the same: a scan can go on for long without
+  // a change to show, and a resized window should not wait for the next one.
   for (std::int64_t round = 0; round < times; ++round) {
     if (round > 0) PlaceCursor(row, 1);
     const std::uint64_t changesBefore = cellChanges_;
     for (const std::string_view text : texts) PutLine(text);
-    if (cellChanges_ == changesBefore) return;
+    if (cellChanges_ == changesBefore) break;
   }
+  display_.CatchUp();
 }
 
 void Console::ClearScreen() {

@@ -1,9 +1,10 @@
-// Preloaded into the program by the terminal tests, and never part of it: every read of a caller
-// log takes a quarter of a second, so that the scan of a log of a few blocks lasts seconds and the
-// progress bar moves on between the blocks. And the tally's read of the log's last block waits
-// while the file scan.hold stands in the working directory: a test types, suspends or resizes the
-// window during the scan however slowly a loaded machine lets it, and removes the file when it is
-// done. What the program reads is the same, only later.
+// Preloaded into the program by the terminal tests, and never part of it: the scan of a caller
+// log is slowed down so that a test types, suspends or resizes the window during it however
+// slowly a loaded machine lets it. Each read of the first pass takes a moment, so that its screen
+// shows for a few seconds. While the file scan.hold stands in the working directory, each read of
+// the second pass takes half a second: between the reads the program goes on with its lines and
+// draws what it has to, as on a slow disk; the read of the log's last block waits until the file
+// goes, should the test still not be done. What the program reads is the same, only later.
 #undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kTimeARead{250};
+constexpr std::chrono::milliseconds kTimeACountingRead{25};
+constexpr std::chrono::milliseconds kTimeAHeldRead{500};
 constexpr std::chrono::milliseconds kHoldCheck{20};
 constexpr const char* kHoldFile = "scan.hold";
 
@@ -41,12 +43,21 @@ bool ReachesTheEnd(int fd, std::uint64_t offset, std::size_t count) {
   return ::fstat(fd, &facts) == 0 && offset + count >= static_cast<std::uint64_t>(facts.st_size);
 }
 
+bool Held() {
+  return ::access(kHoldFile, F_OK) == 0;
+}
+
 void SlowDown(int fd, std::uint64_t offset, std::size_t count) {
   if (!IsCallerLog(fd)) return;
-  std::this_thread::sleep_for(kTimeARead);
   if (offset == 0) ++passesBegun;
-  if (passesBegun != 2 || !ReachesTheEnd(fd, offset, count)) return;
-  while (::access(kHoldFile, F_OK) == 0) std::this_thread::sleep_for(kHoldCheck);
+  if (passesBegun < 2) {
+    std::this_thread::sleep_for(kTimeACountingRead);
+    return;
+  }
+  if (passesBegun != 2 || !Held()) return;
+  std::this_thread::sleep_for(kTimeAHeldRead);
+  if (!ReachesTheEnd(fd, offset, count)) return;
+  while (Held()) std::this_thread::sleep_for(kHoldCheck);
 }
 
 template <typename Function>

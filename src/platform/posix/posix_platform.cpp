@@ -8,7 +8,6 @@
 #include "platform/posix/posix_calendar.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_output.h"
-#include "platform/posix/signal_pipe.h"
 #include "platform/posix/terminal_modes.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/sink_message_stream.h"
@@ -46,9 +45,11 @@ std::unique_ptr<PosixTerminalModes> TerminalOfTheRun() {
   return nullptr;
 }
 
-std::unique_ptr<TerminalDisplay> ScreenOn(PosixOutput& standardOutput) {
+// The screen asks the terminal of the run whether it has the foreground before each frame.
+std::unique_ptr<TerminalDisplay> ScreenOn(PosixOutput& standardOutput,
+                                          PosixTerminalModes* terminal) {
   if (::isatty(STDOUT_FILENO) == 0) return nullptr;
-  return std::make_unique<TerminalDisplay>(standardOutput);
+  return std::make_unique<TerminalDisplay>(standardOutput, terminal);
 }
 
 std::unique_ptr<StreamDisplay> StreamOn(PosixOutput& standardOutput,
@@ -57,42 +58,36 @@ std::unique_ptr<StreamDisplay> StreamOn(PosixOutput& standardOutput,
   return std::make_unique<StreamDisplay>(standardOutput);
 }
 
-PosixKeyboard KeyboardOn(PosixTerminalModes* terminal) {
+PosixKeyboard KeyboardOn(PosixTerminalModes* terminal, TerminalDisplay* screen) {
   const bool keysFromTheTerminal = terminal != nullptr && terminal->Descriptor() == STDIN_FILENO;
-  return keysFromTheTerminal ? PosixKeyboard(*terminal) : PosixKeyboard(STDIN_FILENO);
-}
-
-std::unique_ptr<PosixTerminalSignals> SignalsFor(PosixTerminalModes* terminal,
-                                                 TerminalDisplay* screen) {
-  if (terminal == nullptr) return nullptr;
-  return std::make_unique<PosixTerminalSignals>(*terminal, screen);
+  return keysFromTheTerminal ? PosixKeyboard(*terminal, screen) : PosixKeyboard(STDIN_FILENO);
 }
 
 // A Linux machine: a host directory as drive C:, standard output as the console, standard error
 // for the lines beside it, standard input as the keyboard, and the system clock. On a terminal,
-// the run has it without echo from start to end, and answers Ctrl-Z, a resized window and the
-// signals that end it.
+// the run has it without echo from start to end, and answers Ctrl-Z and a resized window; the
+// signals that end it remove a scratch file left half written, on a terminal or not.
 class PosixPlatform final : public HostPlatform {
  public:
   explicit PosixPlatform(const std::string& rootDirectory)
       : fileSystem_(OpenHostFileSystem(rootDirectory)),
         standardOutput_(STDOUT_FILENO),
         terminal_(TerminalOfTheRun()),
-        screen_(ScreenOn(standardOutput_)),
+        screen_(ScreenOn(standardOutput_, terminal_.get())),
         stream_(StreamOn(standardOutput_, screen_.get())),
-        keyboard_(KeyboardOn(terminal_.get())),
+        keyboard_(KeyboardOn(terminal_.get(), screen_.get())),
         standardError_(STDERR_FILENO),
         messages_(standardError_, Console(), ::isatty(STDERR_FILENO) != 0),
-        signals_(SignalsFor(terminal_.get(), screen_.get())) {
+        signals_(terminal_.get(), screen_.get(), STDOUT_FILENO) {
     // Only once the signals are answered: from here on every way out gives the modes back.
     if (terminal_) terminal_->BeginRun();
   }
 
-  // The last screen is complete before the modes are given back, with the signals still
-  // answered, so that nothing can end the program in between and leave the terminal without
-  // echo.
+  // The last screen is complete, with the terminal's cursor below it, before the modes are given
+  // back, with the signals still answered, so that nothing can end the program in between and
+  // leave the terminal without echo.
   ~PosixPlatform() override {
-    Console().Flush();
+    Console().Finish();
     if (terminal_) terminal_->End();
   }
 
@@ -113,7 +108,7 @@ class PosixPlatform final : public HostPlatform {
   PosixCalendar calendar_;
   PosixOutput standardError_;
   SinkMessageStream messages_;
-  std::unique_ptr<PosixTerminalSignals> signals_;
+  PosixTerminalSignals signals_;
 };
 
 }  // namespace
@@ -121,8 +116,6 @@ class PosixPlatform final : public HostPlatform {
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
   OpenClosedStandardDescriptors();
   KeepRunningWhenOutputCloses();
-  // Before the drawing thread starts: SIGCONT is the signal thread's alone.
-  SignalPipe::HoldBackContinue();
   return std::make_unique<PosixPlatform>(rootDirectory);
 }
 

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 
@@ -12,11 +10,11 @@ namespace tolvarek {
 namespace {
 
 // What the terminate handler gives back: the handler can reach nothing else.
-std::atomic<PosixTerminalModes*> modesToGiveBack{nullptr};
+PosixTerminalModes* modesToGiveBack = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 
 [[noreturn]] void GiveModesBackAndTerminate() {
-  if (PosixTerminalModes* modes = modesToGiveBack.load()) modes->End();
+  if (modesToGiveBack != nullptr) modesToGiveBack->End();
   if (previousTerminate != nullptr) previousTerminate();
   std::abort();
 }
@@ -27,7 +25,7 @@ void GiveModesBackOnTerminate(PosixTerminalModes* modes) {
     return true;
   }();
   static_cast<void>(installed);
-  modesToGiveBack.store(modes);
+  modesToGiveBack = modes;
 }
 
 // A program in the background may still put the terminal back as it found it: with SIGTTOU
@@ -37,65 +35,73 @@ void SetEvenInTheBackground(int fd, const termios& modes) {
   sigset_t previous;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
-  ::pthread_sigmask(SIG_BLOCK, &ttou, &previous);
+  ::sigprocmask(SIG_BLOCK, &ttou, &previous);
   ::tcsetattr(fd, TCSANOW, &modes);
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+termios WithoutEcho(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  return modes;
+}
+
+termios Raw(termios modes) {
+  modes = WithoutEcho(modes);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  // Enter arrives as CR, the character it gives on the board's machine.
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IGNCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 }  // namespace
 
 PosixTerminalModes::PosixTerminalModes(int fd) : fd_(fd) {
   usable_ = ::tcgetattr(fd, &found_) == 0;
+  run_ = WithoutEcho(found_);
+  keyWait_ = Raw(found_);
   GiveModesBackOnTerminate(this);
 }
 
 PosixTerminalModes::~PosixTerminalModes() {
   End();
-  PosixTerminalModes* self = this;
-  modesToGiveBack.compare_exchange_strong(self, nullptr);
+  if (modesToGiveBack == this) modesToGiveBack = nullptr;
 }
 
-PosixTerminalModes::KeyWait::KeyWait(PosixTerminalModes& modes) : modes_(modes) {
-  modes_.SetKeyWait(true);
+PosixTerminalModes::KeyWait::KeyWait(PosixTerminalModes& modes)
+    : modes_(modes), before_(modes.wanted_) {
+  modes_.Want(kKeyWait);
 }
 
 PosixTerminalModes::KeyWait::~KeyWait() {
-  modes_.SetKeyWait(false);
+  modes_.Want(before_);
 }
 
 void PosixTerminalModes::BeginRun() {
-  const std::lock_guard lock(mutex_);
-  running_ = true;
-  ApplyLocked();
-}
-
-void PosixTerminalModes::SetKeyWait(bool waiting) {
-  const std::lock_guard lock(mutex_);
-  keyWait_ = waiting;
-  ApplyLocked();
-}
-
-void PosixTerminalModes::Suspend() {
-  const std::lock_guard lock(mutex_);
-  suspended_ = true;
-  ApplyLocked();
-}
-
-// The shell may have changed the modes meanwhile, so they are set again whatever was set last.
-// A program continued in the background changes nothing and gets its modes when it comes to the
-// foreground.
-void PosixTerminalModes::Resume() {
-  const std::lock_guard lock(mutex_);
-  suspended_ = false;
-  if (!InForeground()) return;
-  applied_ = Modes::Unknown;
-  ApplyLocked();
+  Want(kRun);
 }
 
 void PosixTerminalModes::End() {
-  const std::lock_guard lock(mutex_);
   ended_ = true;
-  ApplyLocked();
+  Want(kFound);
+}
+
+void PosixTerminalModes::Want(std::sig_atomic_t modes) {
+  wanted_ = ended_ ? kFound : modes;
+  Apply();
+}
+
+void PosixTerminalModes::GiveBack() {
+  if (!usable_) return;
+  SetEvenInTheBackground(fd_, found_);
+  applied_ = kFound;
+}
+
+// The shell may have changed the modes meanwhile, so they are set again whatever was set last.
+void PosixTerminalModes::TakeBack() {
+  applied_ = kUnknown;
+  Apply();
 }
 
 bool PosixTerminalModes::InForeground() const {
@@ -103,35 +109,23 @@ bool PosixTerminalModes::InForeground() const {
   return owner < 0 || owner == ::getpgrp();
 }
 
-void PosixTerminalModes::ApplyLocked() {
-  if (!usable_) return;
-  Modes wanted = Modes::Found;
-  if (running_ || keyWait_) wanted = keyWait_ ? Modes::KeyWait : Modes::Run;
-  if (suspended_ || ended_) wanted = Modes::Found;
-  if (wanted == applied_) return;
-  if (wanted == Modes::Found) {
+bool PosixTerminalModes::HaveTheTerminal() {
+  if (!InForeground()) return false;
+  Apply();
+  return true;
+}
+
+void PosixTerminalModes::Apply() {
+  const std::sig_atomic_t wanted = wanted_;
+  if (!usable_ || wanted == applied_) return;
+  if (wanted == kFound) {
     SetEvenInTheBackground(fd_, found_);
   } else if (InForeground()) {
-    const termios modes = ModesOf(wanted);
-    ::tcsetattr(fd_, TCSANOW, &modes);
+    ::tcsetattr(fd_, TCSANOW, wanted == kKeyWait ? &keyWait_ : &run_);
   } else {
     return;
   }
   applied_ = wanted;
-}
-
-termios PosixTerminalModes::ModesOf(Modes modes) const {
-  termios set = found_;
-  if (modes == Modes::Found) return set;
-  set.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-  if (modes == Modes::KeyWait) {
-    set.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-    // Enter arrives as CR, the character it gives on the board's machine.
-    set.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IGNCR);
-    set.c_cc[VMIN] = 1;
-    set.c_cc[VTIME] = 0;
-  }
-  return set;
 }
 
 }  // namespace tolvarek

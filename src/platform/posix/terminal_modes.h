@@ -2,7 +2,9 @@
 
 #include <termios.h>
 
-#include <mutex>
+#include <csignal>
+
+#include "platform/terminal_display.h"
 
 namespace tolvarek {
 
@@ -11,16 +13,17 @@ namespace tolvarek {
 // the run echo is off, so a key typed never shows on the screen and waits for whoever reads it;
 // while a key is awaited the terminal is raw as well. Every change is made with TCSANOW, so no
 // key typed ahead is lost. A program in the background leaves the modes to the job in the
-// foreground, and takes the run's back when it is brought to the foreground.
+// foreground, and takes the run's back when it has the terminal again.
 //
-// Any thread may call it: the answers to signals come from a thread of their own. An exception
-// that no one catches gives the found modes back before the program is ended.
-class PosixTerminalModes {
+// GiveBack and TakeBack are for signal handlers too: they only set a terminal's modes and read
+// or set flags, so a handler may run them whatever the program was doing. An exception that no
+// one catches gives the found modes back before the program is ended.
+class PosixTerminalModes final : public TerminalForeground {
  public:
   // fd is a terminal; nothing is changed yet.
   explicit PosixTerminalModes(int fd);
   // The found modes, as by End.
-  ~PosixTerminalModes();
+  ~PosixTerminalModes() override;
   PosixTerminalModes(const PosixTerminalModes&) = delete;
   PosixTerminalModes& operator=(const PosixTerminalModes&) = delete;
 
@@ -38,38 +41,40 @@ class PosixTerminalModes {
 
    private:
     PosixTerminalModes& modes_;
+    std::sig_atomic_t before_;
   };
-  // The program stops: the found modes until Resume.
-  void Suspend();
-  // The program goes on: the modes of the run as it stands (raw in a key wait), when the
-  // program is in the foreground.
-  void Resume();
   // The found modes for good: the run is over.
   void End();
+
+  // The shell takes the terminal (the program stops or ends): the found modes, even from the
+  // background, until TakeBack.
+  void GiveBack();
+  // The program goes on: the modes of the run as it stands (raw in a key wait), set again
+  // whatever the shell left, when the program is in the foreground.
+  void TakeBack();
   // Whether the program's process group has the terminal. A terminal that is not the program's
   // controlling one has no foreground to lose.
   bool InForeground() const;
+  // In the foreground, with the run's modes set.
+  bool HaveTheTerminal() override;
 
  private:
-  // Unknown: someone else may have changed them since they were last set.
-  enum class Modes { Found, Run, KeyWait, Unknown };
+  // What the run wants of the terminal.
+  enum Modes : std::sig_atomic_t { kFound, kRun, kKeyWait, kUnknown };
 
-  void SetKeyWait(bool waiting);
-  // The caller holds mutex_.
-  void ApplyLocked();
-  termios ModesOf(Modes modes) const;
+  void Want(std::sig_atomic_t modes);
+  // The wanted modes, unless they are what the terminal was last given; in the background only
+  // the found ones.
+  void Apply();
 
   const int fd_;
   bool usable_ = false;
   termios found_{};
-
-  // Guards what the run wants and what the terminal was last given.
-  std::mutex mutex_;
-  bool running_ = false;
-  bool keyWait_ = false;
-  bool suspended_ = false;
+  termios run_{};
+  termios keyWait_{};
+  volatile std::sig_atomic_t wanted_ = kFound;
+  volatile std::sig_atomic_t applied_ = kFound;
   bool ended_ = false;
-  Modes applied_ = Modes::Found;
 };
 
 }  // namespace tolvarek

@@ -53,33 +53,33 @@ TEST_F(TerminalModes, RunHasNoEchoAndKeepsTheKeysTyped) {
   EXPECT_STREQ(typed, "dir\n");
 }
 
-TEST_F(TerminalModes, KeyWaitIsRawAndSuspensionGivesTheFoundModes) {
+TEST_F(TerminalModes, KeyWaitIsRawAndAStopGivesTheFoundModes) {
   PosixTerminalModes modes(terminal_.TerminalSide());
   modes.BeginRun();
   {
     const PosixTerminalModes::KeyWait waiting(modes);
     EXPECT_TRUE(Raw(terminal_.Modes()));
     EXPECT_FALSE(Echoes(terminal_.Modes()));
-    modes.Suspend();
+    modes.GiveBack();
     EXPECT_TRUE(SameModes(terminal_.Modes(), found_));
-    modes.Resume();
+    modes.TakeBack();
     EXPECT_TRUE(Raw(terminal_.Modes()));
   }
   EXPECT_FALSE(Raw(terminal_.Modes()));
   EXPECT_FALSE(Echoes(terminal_.Modes()));
 
   // The shell's own modes while the program was stopped are replaced on its return.
-  modes.Suspend();
+  modes.GiveBack();
   termios shells = found_;
   shells.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   ASSERT_EQ(::tcsetattr(terminal_.TerminalSide(), TCSANOW, &shells), 0);
-  modes.Resume();
+  modes.TakeBack();
   EXPECT_FALSE(Raw(terminal_.Modes()));
   EXPECT_FALSE(Echoes(terminal_.Modes()));
 
   modes.End();
   EXPECT_TRUE(SameModes(terminal_.Modes(), found_));
-  modes.Resume();
+  modes.TakeBack();
   EXPECT_TRUE(SameModes(terminal_.Modes(), found_)) << "the run is over";
 }
 

@@ -1,49 +1,53 @@
 #pragma once
 
-#include <chrono>
-#include <thread>
+#include <signal.h>
 
-#include "platform/posix/signal_pipe.h"
+#include <array>
+
 #include "platform/posix/terminal_modes.h"
 #include "platform/terminal_display.h"
 
 namespace tolvarek {
 
-// The signals that concern a program on a terminal, answered on a thread of its own while the run
-// goes on:
-// - Ctrl-Z (SIGTSTP): the screen is left below its last row and the terminal given back as it
-//   was found, and the program stops; brought back (SIGCONT), it takes the run's modes again and
-//   draws the whole screen.
-// - A resized window (SIGWINCH): the whole screen again, at the new size.
+// The signals that concern the program, answered in their handlers with only what is safe there
+// (the terminal's modes, the few bytes that leave the screen, the scratch file, a flag):
 // - Ctrl-C, kill, a terminal that hangs up, Ctrl-\ (SIGINT, SIGTERM, SIGHUP, SIGQUIT): the
-//   terminal as it was found, then the signal ends the program as it would have, so that the
-//   shell sees what ended it.
-// A run in the background (started with &, or continued with bg) draws nothing and leaves the
-// terminal's modes to the job in the foreground until it is brought there: a shell's fg sends no
-// signal to a job that runs, so it looks ten times a second.
+//   screen left below its last row, the terminal as it was found and the scratch file of a
+//   replacement in progress removed, then the signal ends the program as it would have, so that
+//   the shell sees what ended it.
+// On a terminal also:
+// - Ctrl-Z (SIGTSTP): the screen left and the terminal given back as it was found, and the
+//   program stops; brought back, it takes the run's modes again and asks for the whole screen.
+// - SIGCONT from elsewhere (after SIGSTOP): the run's modes again and the whole screen.
+// - A resized window (SIGWINCH): the whole screen asked for, at the new size.
+// The screen itself is drawn by the program's flow: the next frame, or the key wait that the
+// signal woke. A run in the background draws nothing and leaves the terminal's modes to the job
+// in the foreground until it has the terminal again (see TerminalForeground). Signals that were
+// ignored when the program started stay ignored (nohup). One at a time in the process.
 class PosixTerminalSignals {
  public:
-  // display is nothing when standard output is not a terminal.
-  PosixTerminalSignals(PosixTerminalModes& modes, TerminalDisplay* display);
+  // modes is nothing when the program has no terminal, display when standard output is not one;
+  // screenFd is where the display writes.
+  PosixTerminalSignals(PosixTerminalModes* modes, TerminalDisplay* display, int screenFd);
   // The signals' actions as they were.
   ~PosixTerminalSignals();
   PosixTerminalSignals(const PosixTerminalSignals&) = delete;
   PosixTerminalSignals& operator=(const PosixTerminalSignals&) = delete;
 
- private:
-  void AnswerSignals();
-  void Answer(int signalNumber);
-  void Stop();
-  void Continue();
-  void HoldInTheBackground();
-  void End(int signalNumber);
+  // The signals whose answers the program's flow completes (a redraw asked for). A wait blocks
+  // them until it waits, so that none comes between its look at what was asked and the wait.
+  static sigset_t AnsweredInTheFlow();
 
-  PosixTerminalModes& modes_;
-  TerminalDisplay* display_;
-  // Only the answering thread reads and writes it, once it has started.
-  bool inTheBackground_ = false;
-  SignalPipe pipe_;
-  std::thread answering_;
+ private:
+  struct Caught {
+    int Number = 0;
+    struct sigaction Previous {};
+  };
+
+  void Catch(int signalNumber, void (*handler)(int));
+
+  std::array<Caught, 7> caught_{};
+  std::size_t caughtCount_ = 0;
 };
 
 }  // namespace tolvarek

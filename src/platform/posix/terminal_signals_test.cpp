@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_output.h"
@@ -18,7 +16,6 @@
 #include "support/pseudo_terminal.h"
 #include "support/recording_sink.h"
 #include "support/screen_text.h"
-#include "support/thread_sanitizer.h"
 
 namespace tolvarek {
 namespace {
@@ -43,18 +40,17 @@ ScreenImage ProgressScreen() {
 int AwaitC(const PseudoTerminal& terminal) {
   PosixTerminalModes modes(terminal.TerminalSide());
   PosixOutput output(terminal.TerminalSide());
-  TerminalDisplay display(output);
-  PosixKeyboard keyboard(modes);
-  PosixTerminalSignals signals(modes, &display);
+  TerminalDisplay display(output, &modes);
+  PosixKeyboard keyboard(modes, &display);
+  const PosixTerminalSignals signals(&modes, &display, terminal.TerminalSide());
   modes.BeginRun();
   display.ShowScreen(ProgressScreen());
   display.Flush();
   return keyboard.ReadKey() == 'c' ? 0 : 1;
 }
 
-// The forked programs start threads of their own, so the test forks before it starts any (a
-// TerminalRecorder): a fork from a process with threads leaves the child only the thread that
-// forked.
+// The test forks before it starts a thread of its own (a TerminalRecorder): a fork from a
+// process with threads leaves the child only the thread that forked.
 class TerminalSignals : public testing::Test {
  protected:
   PseudoTerminal terminal_{25, 80};
@@ -63,7 +59,6 @@ class TerminalSignals : public testing::Test {
 };
 
 TEST_F(TerminalSignals, EndingSignalGivesTheModesBackAndEndsTheProgram) {
-  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     ForkedChild child([&] {
       // As started from an interactive shell, whatever the test runner ignores.
@@ -96,9 +91,8 @@ TEST_F(TerminalSignals, SignalIgnoredAtStartStaysIgnored) {
 }
 
 // Ctrl-Z in a key wait: the shell gets the terminal as it was found, below the screen; after fg
-// the wait goes on in raw mode, with the whole screen drawn again.
+// the wait goes on in raw mode, and the signal woke it to draw the whole screen again.
 TEST_F(TerminalSignals, StopInAKeyWaitAndContinue) {
-  if (!kSignalsKeepTheirDefaultActions) GTEST_SKIP() << kSignalsUnderThreadSanitizer;
   ForkedChild child([&] {
     std::signal(SIGTSTP, SIG_DFL);
     return AwaitC(terminal_);
@@ -121,57 +115,23 @@ TEST_F(TerminalSignals, StopInAKeyWaitAndContinue) {
   EXPECT_TRUE(SameModes(terminal_.Modes(), found_));
 }
 
+// The handler only asks; the program's next frame draws the screen at the window's new size.
 TEST_F(TerminalSignals, ResizedWindowIsDrawnAgainAtItsNewSize) {
   RecordingSink window({25, 80});
   TerminalDisplay display(window);
   PosixTerminalModes modes(terminal_.TerminalSide());
-  const PosixTerminalSignals signals(modes, &display);
+  const PosixTerminalSignals signals(&modes, &display, terminal_.TerminalSide());
   display.ShowScreen(ProgressScreen());
   display.Flush();
   window.TakeOutput();
   window.Resize({20, 60});
   ::kill(::getpid(), SIGWINCH);
-  ASSERT_TRUE(window.AwaitOutput("\x1b[20;1H"));
+  EXPECT_EQ(window.TakeOutput(), "");
+  display.Flush();
   const std::string redrawn = window.TakeOutput();
   EXPECT_TRUE(redrawn.starts_with("\x1b[0m\x1b[1;1H")) << redrawn;
+  EXPECT_NE(redrawn.find("\x1b[20;1H"), std::string::npos);
   EXPECT_EQ(redrawn.find("\x1b[21;1H"), std::string::npos);
-}
-
-// The answers come from their own thread while the program draws and waits for keys; under
-// ThreadSanitizer this shows that they share nothing unguarded.
-TEST_F(TerminalSignals, AnswersRunBesideTheDrawingAndTheKeyWaits) {
-  RecordingSink window({25, 80});
-  TerminalDisplay display(window);
-  PosixTerminalModes modes(terminal_.TerminalSide());
-  PosixKeyboard keyboard(modes);
-  const PosixTerminalSignals signals(modes, &display);
-  modes.BeginRun();
-  constexpr int kSignals = 300;
-  std::atomic<int> sent{0};
-  std::thread signalling([&] {
-    for (; sent < kSignals; ++sent) {
-      ::kill(::getpid(), sent % 2 == 0 ? SIGWINCH : SIGCONT);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-  ScreenImage screen = ProgressScreen();
-  for (int line = 1; sent < kSignals; ++line) {
-    PutRow(screen, 2, "Line " + std::to_string(line));
-    display.ShowScreen(screen);
-    if (line % 50 != 0) continue;
-    std::thread typist([&] {
-      if (terminal_.AwaitRawMode(never_)) terminal_.Type("c");
-    });
-    EXPECT_EQ(keyboard.ReadKey(), 'c');
-    typist.join();
-  }
-  signalling.join();
-  PutRow(screen, 2, "The last line");
-  display.ShowScreen(screen);
-  display.Flush();
-  EXPECT_TRUE(window.AwaitOutput("The last line"));
-  modes.End();
-  EXPECT_TRUE(SameModes(terminal_.Modes(), found_));
 }
 
 }  // namespace

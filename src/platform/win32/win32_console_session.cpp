@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/pending_scratch.h"
+
 namespace tolvarek {
 
 namespace {
@@ -13,8 +15,9 @@ struct SavedMode {
   bool Saved = false;
 };
 
-// What the control handler needs to put the consoles back. It runs on a thread of its own while
-// the run goes on, so these are written once, before it is installed, and only read after.
+// What the control handler needs to put the consoles back. Windows runs it on a thread of its
+// own while the run goes on, so these are written once, before it is installed, and only read
+// after.
 SavedMode savedInput;
 SavedMode savedOutput;
 
@@ -31,11 +34,14 @@ void Restore(const SavedMode& saved) {
   if (saved.Saved) ::SetConsoleMode(saved.Console, saved.Mode);
 }
 
-// Ends the run as a signal ends it on Linux: at once, without the program's own ending, and
-// with the console put back.
+// Ends the run as a signal ends it on Linux: at once, without the program's own ending, with the
+// console put back and the scratch file of a replacement in progress removed. Ending it here,
+// rather than leaving the end to the program's flow, keeps it as prompt as on Linux: the flow
+// may be in the middle of a long copy, and would go on changing files.
 BOOL WINAPI EndTheRun(DWORD) {
   Restore(savedOutput);
   Restore(savedInput);
+  RemovePendingScratch();
   ::TerminateProcess(::GetCurrentProcess(), kEndedByTheSysop);
   return TRUE;
 }

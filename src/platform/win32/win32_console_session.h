@@ -7,7 +7,7 @@ namespace tolvarek {
 // cursor kept on the last column after its cell is written, as a terminal keeps it); its modes
 // and those of a console on standard input are put back as they were when the run ends, also
 // when Ctrl-C, Ctrl-Break or closing the window ends it. Such an end is exit status 130, as on
-// Linux, whatever standard output is.
+// Linux, whatever standard output is, and removes the scratch file of a replacement in progress.
 class Win32ConsoleSession {
  public:
   Win32ConsoleSession();

@@ -67,6 +67,10 @@ class Win32Platform final : public HostPlatform {
         messages_(standardError_.Sink(IsConsole(standardError_.Handle)), *display_,
                   IsConsole(standardError_.Handle)) {}
 
+  // The console's cursor below what the screen shows, for the prompt, before the console's
+  // modes are put back.
+  ~Win32Platform() override { display_->Finish(); }
+
   Platform View() override { return {*fileSystem_, *display_, keyboard_, calendar_, messages_}; }
 
  private:
