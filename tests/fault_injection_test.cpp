@@ -1,10 +1,12 @@
 // Faults injected into the real program's system calls with strace: a drive that is not ready
-// at the caller log's open, a disk that fills while the archive is written, a rename of the log
-// that the host refuses, and a commit of its directory that fails. Standard error names the file
-// of a failure that ends the run, in the host's words.
+// at the caller log's open, a disk that fills while the archive or the date is written, a rename
+// of the log that the host refuses, a commit of its directory that fails, a signal while a
+// bulletin is written. Standard error names the file of a failure that ends the run, in the
+// host's words.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +116,47 @@ TEST(FaultInjection, DiskFullAtTheDateEndsTheRunBeforeTheMove) {
   EXPECT_FALSE(board.Exists("work/CALLBACK.LOG"));
   EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
   EXPECT_FALSE(board.Exists("TOLVAREK.$$$"));
+}
+
+// A run ended by a signal while a bulletin is written leaves no scratch file where callers may see
+// it: the write of the bulletin is held up, and the signal sent once the scratch file is there.
+TEST(FaultInjection, AnEndingSignalWhileABulletinIsWrittenLeavesNoScratchFile) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  // The shell starts strace with the program, waits for the scratch file, then signals strace's
+  // child, the program.
+  const std::string signalWhenThere =
+      "scratch=$1; signal=$2; shift 2; \"$@\" </dev/null >/dev/null 2>&1 & tracer=$!; i=0; "
+      "while [ ! -e \"$scratch\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; "
+      "for pid in $(cat /proc/$tracer/task/*/children); do kill -$signal $pid; done; "
+      "wait $tracer; echo $?";
+  for (const std::string signal : {"TERM", "HUP"}) {
+    ScratchBoard board;
+    const std::string scratch = (board.Path() / "bulletin/CALLINFO.$$$").string();
+    std::vector<std::string> argv = {"sh",
+                                     "-c",
+                                     signalWhenThere,
+                                     "sh",
+                                     scratch,
+                                     signal,
+                                     "strace",
+                                     "-f",
+                                     "-o",
+                                     "/dev/null",
+                                     "-e",
+                                     "trace=pwrite64",
+                                     "-P",
+                                     scratch,
+                                     "-e",
+                                     "inject=pwrite64:delay_enter=2000000:when=1"};
+    for (const std::string& word : ProgramCommand()) argv.push_back(word);
+    const ChildResult run = RunChild(argv, board.Path(), "", kUnderToolEnvironment);
+    EXPECT_EQ(run.Output, std::to_string(128 + (signal == "TERM" ? SIGTERM : SIGHUP)) + "\n")
+        << signal << run.Error;
+    EXPECT_FALSE(board.Exists("bulletin/CALLINFO.$$$")) << signal;
+    EXPECT_FALSE(board.Exists("bulletin/CALLINFO.CLR")) << signal;
+    EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG")) << signal;
+    EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte")) << signal;
+  }
 }
 
 TEST(FaultInjection, ARefusedRenameOfTheLogCopiesIt) {
