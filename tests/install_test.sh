@@ -75,15 +75,15 @@ storedDate=$(cat "$board/tolvarek.dte")
 [ "$storedDate" = "\"$dayBefore\""$'\r' ] || [ "$storedDate" = "\"$dayAfter\""$'\r' ] ||
   fail "tolvarek.dte holds $storedDate"
 
-# Settings with Unix line ends read as one field: the run ends with error 62 and touches nothing,
-# as the manual page says.
+# Settings with Unix line ends are read with LF as their line end, as the manual page says, and
+# standard error says so.
 board=$scratch/unix-line-ends
 copy_sample_board "$board"
 tr -d '\r' <examples/board/tolvarek.def >"$board/tolvarek.def"
 status=$(run_in_board "$board")
-[ "$status" = 62 ] || fail "settings with LF line ends: status $status, not 62"
-grep -qaF 'Input past end of file' "$board.console" || fail "no 'Input past end of file' report"
-cmp -s "$board/work/CALLERS.LOG" examples/board/work/CALLERS.LOG || fail "the caller log was touched"
-cmp -s "$board/tolvarek.dte" examples/board/tolvarek.dte || fail "the date file was touched"
-[ ! -e "$board/bulletin/CALLINFO.CLR" ] || fail "a bulletin was written"
+[ "$status" = 0 ] || fail "settings with LF line ends: status $status, not 0"
+grep -qaF 'it was read with LF as the line end' "$board.console" ||
+  fail "nothing says the settings were read with LF line ends"
+grep -qaF 'Caller Information for Harbour Lights, Portsmouth Node 01' \
+  "$board/bulletin/CALLINFO.BBS" || fail "the settings were misread"
 echo "installed under $configured and /opt/tolvarek; the installed program ran on the sample board"

@@ -47,14 +47,9 @@ bool Is(const std::string& expected, const std::string& console) {
   return console == expected;
 }
 
-std::vector<SummaryLine> OneOfEach() {
-  std::vector<SummaryLine> summary = kSampleSummary;
-  for (SummaryLine& line : summary) line.Count = 1;
-  return summary;
-}
-
 TEST(StandardError, TellsWhatTheConsoleDoesNot) {
   const std::string sampleLog = SampleBoardFile("work/CALLERS.LOG");
+  const std::string sampleRun = StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary));
   std::string longLineLog = "Caller #1\r\nCaller #2\r\n" + std::string(40000, '~') + "\r\n";
   const std::size_t longLineOffset = 22;
   const Case cases[] = {
@@ -72,22 +67,54 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
        [](const ScratchBoard& board) {
          board.Write("tolvarek.def", WithoutCarriageReturns(SampleBoardFile("tolvarek.def")));
        },
-       62,
-       [](const std::string& console) {
-         return std::regex_match(console, Report("Input past end of file", 441));
+       0, std::bind_front(Is, sampleRun),
+       "tolvarek: ./tolvarek.def: its lines end in LF without CR, as Unix tools write text; it "
+       "was read with LF as the line end\n"},
+      {"a date file with LF line ends",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.dte", WithoutCarriageReturns(SampleBoardFile("tolvarek.dte")));
        },
-       "tolvarek: ./tolvarek.def: warning: its lines end in LF without CR, so the five settings "
-       "read as one; give it DOS line ends (unix2dos ./tolvarek.def)\n"
-       "tolvarek: ./tolvarek.def: cannot read: the file ends before the value being read\n"},
-      // Every keyword is somewhere in the sample log, so each counts once.
+       0, std::bind_front(Is, sampleRun),
+       "tolvarek: ./tolvarek.dte: its lines end in LF without CR, as Unix tools write text; it "
+       "was read with LF as the line end\n"},
       {"a caller log with LF line ends",
        [&](const ScratchBoard& board) {
          board.Write("work/CALLERS.LOG", WithoutCarriageReturns(sampleLog));
        },
-       0, std::bind_front(Is, StreamText(CompletedRunLines(1, OneOfEach()))),
-       "tolvarek: ./work/CALLERS.LOG: warning: its lines end in LF without CR, so the log reads "
-       "as one line and every count is 1 at most; give it DOS line ends (unix2dos "
-       "./work/CALLERS.LOG)\n"},
+       0, std::bind_front(Is, sampleRun),
+       "tolvarek: ./work/CALLERS.LOG: its lines end in LF without CR, as Unix tools write text; "
+       "it was read with LF as the line end\n"},
+      {"settings saved with a byte-order mark",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def", "\xef\xbb\xbf" + SampleBoardFile("tolvarek.def"));
+       },
+       0, std::bind_front(Is, sampleRun),
+       "tolvarek: ./tolvarek.def: it starts with a UTF-8 byte-order mark, which was skipped\n"},
+      {"a date file saved with a byte-order mark",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.dte", "\xef\xbb\xbf" + SampleBoardFile("tolvarek.dte"));
+       },
+       0, std::bind_front(Is, sampleRun),
+       "tolvarek: ./tolvarek.dte: it starts with a UTF-8 byte-order mark, which was skipped\n"},
+      // A line added with echo >> ends in LF alone.
+      {"a caller log with lines that end in LF alone",
+       [&](const ScratchBoard& board) {
+         board.Write("work/CALLERS.LOG", sampleLog + "23:59  Scanned new files, 2 found\n");
+       },
+       0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines + 1, kSampleSummary))),
+       "tolvarek: ./work/CALLERS.LOG: warning: line 457, at byte offset " +
+           std::to_string(sampleLog.size()) +
+           ", ends in LF without CR; such a line is read together with the line after it, so the "
+           "counts may be off\n"},
+      {"a caller's escape sequences in the From columns",
+       [&](const ScratchBoard& board) {
+         board.Write(
+             "work/CALLERS.LOG",
+             sampleLog + ">>> Wendmore BBS v2.10  Node 01  Period begins: \x1b[2J\x1b[5m <<<\r\n");
+       },
+       0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines + 1, kSampleSummary))),
+       "tolvarek: ./work/CALLERS.LOG: line 457: the text after \">>>\" in columns 49 to 56 holds "
+       "control characters, so it is no date; the bulletins show the stored date\n"},
       {"a caller-log line longer than a text",
        [&](const ScratchBoard& board) { board.Write("work/CALLERS.LOG", longLineLog); }, 5,
        [](const std::string& console) {

@@ -10,10 +10,24 @@ std::string_view BeforeEndMark(std::string_view file) {
   return file.substr(0, file.find(kEndMark));
 }
 
+// A file whose first 64 KiB, up to a Ctrl-Z, hold LFs and no CR ends its lines in LF: every LF
+// that follows no CR is then the CR of a DOS line end.
+std::string LineEndsAsOnDos(std::string_view text, std::string_view file) {
+  const std::string_view sample = BeforeEndMark(file.substr(0, 64 * 1024));
+  std::string dos(text);
+  if (sample.find('\n') == std::string_view::npos || sample.find('\r') != std::string_view::npos)
+    return dos;
+  for (std::size_t at = 0; at < dos.size(); ++at) {
+    if (dos[at] == '\n' && (at == 0 || text[at - 1] != '\r')) dos[at] = '\r';
+  }
+  return dos;
+}
+
 }  // namespace
 
 std::vector<std::string> ReferenceLines(std::string_view file) {
-  const std::string_view text = BeforeEndMark(file);
+  const std::string dos = LineEndsAsOnDos(BeforeEndMark(file), file);
+  const std::string_view text = dos;
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < text.size()) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "run/line_end_warning.h"
+#include "run/text_file_notes.h"
 #include "textio/error_number.h"
 #include "textio/log_reader.h"
 
@@ -20,7 +20,6 @@ constexpr CallerLogTally::PassSites kTallySites{{"TallyCallerLog.Open", kNoLineL
                                                 {"TallyCallerLog.AtEnd", kNoLineLabel},
                                                 {"TallyCallerLog.ReadLine", kNoLineLabel},
                                                 {"TallyCallerLog.Close", kNoLineLabel}};
-constexpr StatementSite kCheckLineEnds{"CountLogLines.LineEnds", kNoLineLabel};
 constexpr std::int64_t kBlocksPerLog = 10;
 
 // No control character (below 32) and no DEL (127).
@@ -57,10 +56,9 @@ std::optional<DosFileFacts> CallerLogTally::FactsOfLog(FileNumber log) {
 
 void CallerLogTally::CountLogLines(std::string_view logPath) {
   const FileNumber log = OpenLog(logPath, kCountSites);
-  WarnOfLineFeedsAlone(files_, runner_, kCheckLineEnds, log,
-                       "the log reads as one line and every count is 1 at most", messages_);
   lineCount_ =
       LogReader(files_, runner_, log, {kCountSites.AtEnd, kCountSites.ReadLine}).CountLines();
+  TellOfLineEnds(files_, log, messages_);
   CloseLog(log, kCountSites);
 }
 

@@ -26,7 +26,9 @@ bool IsHelp(std::string_view argument) {
   return argument == "--help" || argument == "-h" || argument == "/?";
 }
 
-bool IsKnown(std::string_view argument) { return IsHelp(argument) || argument == "--version"; }
+bool IsKnown(std::string_view argument) {
+  return IsHelp(argument) || argument == "--version";
+}
 
 CommandLineAnswer Printed(std::string output) {
   return {.RunReport = false, .ExitStatus = 0, .Output = std::move(output), .Error = {}};

@@ -40,7 +40,7 @@ void SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulletin, st
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
   ReadSettings(state.Files, trap, state.Config, state.Messages);
-  ReadStoredDate(state.Files, trap, state.Tally.FromDate);
+  ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);
   state.RuleLine.assign(kRuleLength, kRuleCharacter);
@@ -57,7 +57,8 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
     logAsItStands = tally->LogAsItStands();
   }
   const bool leaveLogInPlace = state.Config.LogHandling == kLeaveLogInPlace;
-  if (leaveLogInPlace) ReadStoredDate(state.Files, trap, state.Tally.FromDate);
+  if (leaveLogInPlace)
+    ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, false);
   ShowSummaryScreen(state.Print, state.Tally);
 
   std::array<std::string, kBulletins.size()> bulletinPaths;

@@ -16,7 +16,9 @@ namespace tolvarek {
 // settings and what was derived from them, the tally.
 struct RunState {
   explicit RunState(const Platform& platform)
-      : Machine(platform), Files(platform.FileSystem), Screen(platform.Screen),
+      : Machine(platform),
+        Files(platform.FileSystem),
+        Screen(platform.Screen),
         Print(Screen, Files) {}
 
   Platform Machine;

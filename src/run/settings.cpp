@@ -1,12 +1,12 @@
 #include "run/settings.h"
 
-#include "run/line_end_warning.h"
+#include "run/text_file_notes.h"
 
 namespace tolvarek {
 
 namespace {
 constexpr StatementSite kOpenSettings{"ReadSettings.Open", kEndOfRunLine};
-constexpr StatementSite kCheckLineEnds{"ReadSettings.LineEnds", kEndOfRunLine};
+constexpr StatementSite kSkipByteOrderMark{"ReadSettings.ByteOrderMark", kEndOfRunLine};
 constexpr StatementSite kReadFields{"ReadSettings.Fields", kEndOfRunLine};
 constexpr StatementSite kCloseSettings{"ReadSettings.Close", kEndOfRunLine};
 }  // namespace
@@ -15,8 +15,7 @@ void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
                   std::vector<std::string>& messages) {
   const FileNumber file = files.NextFreeFileNumber();
   runner.Run(kOpenSettings, [&] { files.OpenFile(kSettingsFileName, file, FileMode::Input); });
-  WarnOfLineFeedsAlone(files, runner, kCheckLineEnds, file, "the five settings read as one",
-                       messages);
+  SkipByteOrderMark(files, runner, kSkipByteOrderMark, file, messages);
   runner.Run(kReadFields, [&] {
     InputRollback rollback(files, file);
     Settings read;
@@ -28,6 +27,7 @@ void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
     rollback.Keep();
     settings = std::move(read);
   });
+  TellOfLineEnds(files, file, messages);
   runner.Run(kCloseSettings, [&] { files.CloseFile(file); });
 }
 

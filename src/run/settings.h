@@ -23,8 +23,8 @@ struct Settings {
 };
 
 // Reads tolvarek.def: four text fields and an integer field in one statement, so a retried read
-// starts again from the first field and gets the same five values. A file with LF line ends
-// gets a warning among the messages.
+// starts again from the first field and gets the same five values. A byte-order mark at its start
+// is skipped, LF line ends are read as line ends, and the messages say so.
 void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
                   std::vector<std::string>& messages);
 

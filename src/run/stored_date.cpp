@@ -1,5 +1,6 @@
 #include "run/stored_date.h"
 
+#include "run/text_file_notes.h"
 #include "textio/today_text.h"
 
 namespace tolvarek {
@@ -7,6 +8,7 @@ namespace tolvarek {
 namespace {
 
 constexpr StatementSite kOpenStoredDate{"ReadStoredDate.Open", kEndOfRunLine};
+constexpr StatementSite kSkipByteOrderMark{"ReadStoredDate.ByteOrderMark", kEndOfRunLine};
 constexpr StatementSite kReadStoredDate{"ReadStoredDate.Field", kEndOfRunLine};
 constexpr StatementSite kCloseStoredDate{"ReadStoredDate.Close", kEndOfRunLine};
 constexpr ReplacementSites kNewDateSites{{"WriteStoredDate.Open", kEndOfRunLine},
@@ -17,11 +19,16 @@ constexpr StatementSite kPrintNewDate{"WriteStoredDate.Print", kEndOfRunLine};
 
 }  // namespace
 
-void ReadStoredDate(FileTable& files, StatementRunner& runner, std::string& fromDate) {
+void ReadStoredDate(FileTable& files, StatementRunner& runner, std::string& fromDate,
+                    std::vector<std::string>& messages, bool tell) {
+  std::vector<std::string> notes;
   const FileNumber file = files.NextFreeFileNumber();
   runner.Run(kOpenStoredDate, [&] { files.OpenFile(kDateFileName, file, FileMode::Input); });
+  SkipByteOrderMark(files, runner, kSkipByteOrderMark, file, notes);
   runner.Run(kReadStoredDate, [&] { fromDate = files.ReadTextField(file); });
+  TellOfLineEnds(files, file, notes);
   runner.Run(kCloseStoredDate, [&] { files.CloseFile(file); });
+  if (tell) messages.insert(messages.end(), notes.begin(), notes.end());
 }
 
 NewStoredDate::NewStoredDate(FileTable& files, Printer& printer, StatementRunner& runner,

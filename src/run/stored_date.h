@@ -13,8 +13,10 @@ namespace tolvarek {
 
 inline constexpr std::string_view kDateFileName = "tolvarek.dte";
 
-// The first field of tolvarek.dte: the date of the last completed run.
-void ReadStoredDate(FileTable& files, StatementRunner& runner, std::string& fromDate);
+// The first field of tolvarek.dte: the date of the last completed run. A byte-order mark at its
+// start is skipped, LF line ends are read as line ends, and the messages say so when `tell`.
+void ReadStoredDate(FileTable& files, StatementRunner& runner, std::string& fromDate,
+                    std::vector<std::string>& messages, bool tell);
 
 // Today's date for the next run, as the 14 bytes "MM-DD-YYYY" CR LF that replace the date file
 // whole: prepared (written as tolvarek.$$$ and committed) before the caller log is moved, so

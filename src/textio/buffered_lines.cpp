@@ -48,8 +48,13 @@ BufferedLines::Run TakeLinesOneByOne(std::string_view bytes, std::size_t most, T
 
 }  // namespace
 
+// A file whose lines end in LF has no plain lines: every line goes by the line rules.
+std::string_view BufferedLines::Plain() const {
+  return file_.LineFeedEnds() ? std::string_view() : file_.InBuffer();
+}
+
 std::optional<std::string_view> BufferedLines::TakeLine() {
-  const std::string_view bytes = file_.InBuffer();
+  const std::string_view bytes = Plain();
   const std::size_t length = PlainLineLength(bytes);
   if (length == kNotPlain) return std::nullopt;
   file_.Advance(length + 2);
@@ -58,7 +63,7 @@ std::optional<std::string_view> BufferedLines::TakeLine() {
 }
 
 std::size_t BufferedLines::Take(std::span<std::string_view> into) {
-  const std::string_view bytes = file_.InBuffer();
+  const std::string_view bytes = Plain();
   const LineEnds swept = SweepCrLfLines(bytes, kMaxTextLength, into);
   std::size_t taken = swept.Count;
   const Run rest = TakeLinesOneByOne(bytes.substr(swept.End), into.size() - taken,
@@ -69,7 +74,7 @@ std::size_t BufferedLines::Take(std::span<std::string_view> into) {
 }
 
 BufferedLines::Run BufferedLines::TakeAll(std::size_t mostBytes) {
-  const std::string_view bytes = file_.InBuffer().substr(0, mostBytes);
+  const std::string_view bytes = Plain().substr(0, mostBytes);
   const LineEnds swept = CountCrLfLines(bytes, kMaxTextLength);
   const Run rest = TakeLinesOneByOne(bytes.substr(swept.End), static_cast<std::size_t>(-1),
                                      [](std::string_view) {});

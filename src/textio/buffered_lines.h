@@ -32,6 +32,9 @@ class BufferedLines {
   Run TakeAll(std::size_t mostBytes = static_cast<std::size_t>(-1));
 
  private:
+  // The bytes that may hold plain lines.
+  std::string_view Plain() const;
+
   InputFile& file_;
 };
 

@@ -56,7 +56,8 @@ TEST_F(FieldReadTest, SplitsFieldsByTheFieldRules) {
       {"ab\"c\"d,e", {"T:ab\"c\"d", "T:e"}},
       {"\t\"in quotes\" after,next", {"T:in quotes", "T:next"}},
       {"\t\"open  ,next", {"T:open  ", "T:next"}},
-      {"a\nb\nc", {"T:abc", "T!62"}},
+      {"a\nb\nc\r\n", {"T:abc", "T!62"}},
+      {"a\nb\nc", {"T:a", "T:b", "T:c", "T!62"}},  // no CR at all: LF is the line end
       {"a\n\rb,c", {"T:ab", "T:c"}},
       {"text\r\r\nnext", {"T:text", "T:", "T:next"}},
       {"\r\nnext", {"T:", "T:next"}},

@@ -423,12 +423,17 @@ void FileTable::WriteStatement(FileNumber number, std::string_view bytes,
   file.SetPrintColumn(columnAfter);
 }
 
-bool FileTable::EndsLinesInLineFeedsAlone(FileNumber number) {
+bool FileTable::SkipByteOrderMark(FileNumber number) {
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
-  Atomically(file, [&] { file.Peek(); });
-  std::string_view bytes = file.InBuffer();
-  bytes = bytes.substr(0, bytes.find(kCtrlZ));
-  return bytes.find('\n') != std::string_view::npos && bytes.find('\r') == std::string_view::npos;
+  if (file.Mark().Offset != 0) return false;
+  return Atomically(file, [&] {
+    file.Peek();
+    if (!file.InBuffer().starts_with(kByteOrderMark)) return false;
+    file.Advance(kByteOrderMark.size());
+    file.LoseOwnLineCopy();
+    return true;
+  });
 }
 
 std::string FileTable::HostPathOf(FileNumber number) const {

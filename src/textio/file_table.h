@@ -31,6 +31,7 @@ struct InputMark {
   std::uint64_t Offset = 0;
   bool MoreData = true;
   std::uint64_t LinesTaken = 0;
+  bool AfterCarriageReturn = false;
 };
 
 // The open-file table: sequential text files reached through numbers 1 to 255. Every failure is
@@ -57,9 +58,9 @@ class FileTable : public OutputChannels {
   // LogReader); error 54 for a file open for output.
   InputFile& InputOf(FileNumber number);
   const InputFile& InputOf(FileNumber number) const;
-  // Whether an input file just opened ends its lines in LF alone: its first block holds LFs and
-  // no CR (up to a Ctrl-Z). Reads that block when it is not buffered yet, for the reads to come.
-  bool EndsLinesInLineFeedsAlone(FileNumber number);
+  // Skips the UTF-8 byte-order mark (EF BB BF) that an editor may put at the start of a text
+  // file, which no DOS file begins with; whether there was one. Only at the start of the file.
+  bool SkipByteOrderMark(FileNumber number);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);
   // Deletes every normal file that matches the name (wildcards allowed in its last component).

@@ -11,6 +11,7 @@
 #include "support/direct_runner.h"
 #include "support/raised_error.h"
 #include "textio/buffered_lines.h"
+#include "textio/input_file.h"
 #include "textio/log_reader.h"
 
 namespace tolvarek {
@@ -317,26 +318,63 @@ TEST_F(FileTableTest, ReadFailuresSayWhereInTheFile) {
             "C:\\WORK\\CALLERS.LOG: cannot read: drive not ready");
 }
 
-TEST_F(FileTableTest, LineEndsInLineFeedsAloneAreToldFromTheFirstBlock) {
+// A file whose first 64 KiB hold LFs and no CR is read with LF as its line end; a CR LF beyond
+// them is one line end too. Any other file is read by the DOS rules, LFs and all.
+TEST_F(FileTableTest, AFileOfLfLineEndsIsReadWithLfAsItsLineEnd) {
+  std::string sampleOfLfLines;
+  while (sampleOfLfLines.size() < kLineEndSample) sampleOfLfLines += "abc\n";
+  const std::vector<std::string> manyLines(sampleOfLfLines.size() / 4, "abc");
   const struct {
     std::string bytes;
-    bool lineFeedsAlone;
+    bool lineFeedEnds;
+    std::vector<std::string> lines;
   } cases[] = {
-      {"one\ntwo\n", true},
-      {"one\r\ntwo\r\n", false},
-      {"one\ntwo\r\n", false},
-      {"one\rtwo\r", false},
-      {"", false},
-      {"no line end", false},
-      {"one\ntwo\x1a\r\n", true},                        // nothing after a Ctrl-Z is read
-      {std::string(kFileBlockSize, 'x') + "\n", false},  // beyond the first block
+      {"one\ntwo\n", true, {"one", "two"}},
+      {"one\n\ntwo", true, {"one", "", "two"}},
+      {"one\r\ntwo\r\n", false, {"one", "two"}},
+      {"one\ntwo\r\n", false, {"one\ntwo"}},
+      {"one\rtwo\r", false, {"one", "two"}},
+      {"", false, {}},
+      {"no line end", false, {"no line end"}},
+      {"one\ntwo\x1a\r\n", true, {"one", "two"}},                 // nothing after a Ctrl-Z is read
+      {std::string(kLineEndSample, '\0') + "\n", false, {"\n"}},  // beyond the sample
   };
   for (const auto& c : cases) {
     disk.AddFile("C:\\TEST.LOG", c.bytes);
     files.OpenFile("TEST.LOG", 1, FileMode::Input);
-    EXPECT_EQ(files.EndsLinesInLineFeedsAlone(1), c.lineFeedsAlone) << c.bytes.substr(0, 20);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!files.AtEndOfFile(1)) {
+      files.ReadLine(1, line);
+      lines.push_back(line);
+    }
+    EXPECT_EQ(files.InputOf(1).LineFeedEnds(), c.lineFeedEnds) << c.bytes.substr(0, 20);
+    EXPECT_EQ(lines, c.lines) << c.bytes.substr(0, 20);
     files.CloseFile(1);
   }
+  disk.AddFile("C:\\TEST.LOG", sampleOfLfLines + "last\r\nend\n");
+  files.OpenFile("TEST.LOG", 1, FileMode::Input);
+  std::vector<std::string> lines;
+  std::string line;
+  while (!files.AtEndOfFile(1)) {
+    files.ReadLine(1, line);
+    lines.push_back(line);
+  }
+  std::vector<std::string> expected = manyLines;
+  expected.insert(expected.end(), {"last", "end"});
+  EXPECT_EQ(lines, expected);
+}
+
+// Lines that hold an LF in a DOS file are noted, each once, the first with where it starts.
+TEST_F(FileTableTest, LinesHoldingAnLfInADosFileAreNoted) {
+  disk.AddFile("C:\\TEST.LOG", "one\r\ntwo\nthree\r\nfour\r\nfive\n\rsix\r\nseven\n");
+  files.OpenFile("TEST.LOG", 1, FileMode::Input);
+  std::string line;
+  while (!files.AtEndOfFile(1)) files.ReadLine(1, line);
+  const LineFeedsInLines& noted = files.InputOf(1).LineFeedsNoted();
+  EXPECT_EQ(noted.Count, 3u);
+  EXPECT_EQ(noted.FirstLine, 2u);
+  EXPECT_EQ(noted.FirstOffset, 5u);
 }
 
 TEST_F(FileTableTest, ALineReadBrokenOffAtABlockEndIsReadAgainWhole) {

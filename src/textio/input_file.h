@@ -16,10 +16,28 @@ namespace tolvarek {
 // What Peek gives at the end of a file.
 inline constexpr int kEndOfFile = -1;
 
+// How much of a file's start tells whether its lines end in LF alone: a fixed figure, whatever the
+// size of the buffer.
+inline constexpr std::size_t kLineEndSample = 64 * 1024;
+static_assert(kFileBlockSize >= kLineEndSample);
+
+// Lines that hold an LF, in a file whose lines end in CR LF: a line that ends in LF alone or in
+// LF CR (one added with echo >>) runs on into the next by the line rules.
+struct LineFeedsInLines {
+  std::uint64_t Count = 0;
+  std::uint64_t FirstLine = 0;    // its number, from 1
+  std::uint64_t FirstOffset = 0;  // the byte offset where it starts
+};
+
 // An open input file: one block of it in a buffer, the position of the next byte, and whether
 // data remains, which is cleared for good at the physical end or at the first Ctrl-Z. Blocks are
 // read at explicit offsets and the buffer is only a copy of what lies there, so putting the
 // position back (Restore) undoes any read, also one that a failed block read broke off.
+//
+// A file whose first kLineEndSample bytes (up to a Ctrl-Z) hold LFs and no CR, as Unix tools
+// write text, ends its lines in LF: Peek then shows an LF as the CR that ends a line on DOS, so
+// every reader reads it by the same rules; an LF right after a CR stays an LF, the CR LF one line
+// end as on DOS.
 class InputFile {
  public:
   InputFile(DosFileSystem& fileSystem, DosHandle handle);
@@ -33,7 +51,7 @@ class InputFile {
   // is used up and at the end of the file. A Ctrl-Z among them is the caller's to stop at.
   std::string_view InBuffer() const;
   // Takes bytes that Peek, Buffered or InBuffer showed.
-  void Advance(std::size_t count = 1) { position_ += count; }
+  void Advance(std::size_t count = 1);
   // Takes the next byte if it is c.
   bool TakeIf(char c);
 
@@ -47,11 +65,18 @@ class InputFile {
   std::uint64_t LinesTaken() const { return linesTaken_; }
   void TakeLines(std::uint64_t count) { linesTaken_ += count; }
 
-  InputMark Mark() const { return {position_, moreData_, linesTaken_}; }
+  // Whether the lines end in LF alone (see above); known once the first block is read.
+  bool LineFeedEnds() const { return lineFeedEnds_; }
+  // The line being read, which starts at that offset, holds an LF; noted once for each line.
+  void NoteLineFeedInLine(std::uint64_t lineOffset);
+  const LineFeedsInLines& LineFeedsNoted() const { return lineFeeds_; }
+
+  InputMark Mark() const { return {position_, moreData_, linesTaken_, afterCarriageReturn_}; }
   void Restore(const InputMark& mark) {
     position_ = mark.Offset;
     moreData_ = mark.MoreData;
     linesTaken_ = mark.LinesTaken;
+    afterCarriageReturn_ = mark.AfterCarriageReturn;
   }
 
   // The next piece of what lies after the end of the reads (a Ctrl-Z, once they stopped at one,
@@ -78,7 +103,13 @@ class InputFile {
   std::size_t bufferLength_ = 0;
   std::uint64_t position_ = 0;
   bool moreData_ = true;
+  bool lineEndsKnown_ = false;
+  bool lineFeedEnds_ = false;
+  // The byte taken last was a CR (kept only for a file whose lines end in LF).
+  bool afterCarriageReturn_ = false;
   bool ownLineCopy_ = true;
+  LineFeedsInLines lineFeeds_;
+  std::uint64_t lastLineNoted_ = 0;
   std::uint64_t remainderTaken_ = 0;
   std::uint64_t linesTaken_ = 0;
 };
@@ -101,7 +132,13 @@ inline int InputFile::Peek() {
     moreData_ = false;
     return kEndOfFile;
   }
+  if (c == '\n' && lineFeedEnds_ && !afterCarriageReturn_) return '\r';
   return static_cast<unsigned char>(c);
+}
+
+inline void InputFile::Advance(std::size_t count) {
+  if (lineFeedEnds_ && count > 0) afterCarriageReturn_ = buffer_[BufferIndex() + count - 1] == '\r';
+  position_ += count;
 }
 
 inline std::string_view InputFile::Buffered() {
