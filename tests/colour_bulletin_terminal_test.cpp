@@ -1,10 +1,10 @@
 // The colour bulletin as a caller's ANSI terminal shows it, libvterm playing the terminal.
 #include <gtest/gtest.h>
 
-#include "files/colour_bulletin.h"
-#include "platform/cp437.h"
 #include "doubles/fake_file_system.h"
 #include "doubles/fixed_calendar.h"
+#include "files/colour_bulletin.h"
+#include "platform/cp437.h"
 #include "support/direct_runner.h"
 #include "support/emulated_terminal.h"
 #include "support/recording_display.h"
@@ -23,9 +23,17 @@ std::string ColourBulletin() {
   Printer printer(console, files);
   FixedCalendar clock({1992, 3, 8});
   DirectRunner runner;
-  const CallTally tally{.Calls = 12, .Uploads = 3, .Downloads = 7, .Comments = 1, .Pages = 0,
-                        .BulletinsRead = 5, .MessagesWritten = 4, .MessagesDeleted = 2,
-                        .DoorsUsed = 0, .LocalLogons = 1, .FromDate = "03-01-92"};
+  const CallTally tally{.Calls = 12,
+                        .Uploads = 3,
+                        .Downloads = 7,
+                        .Comments = 1,
+                        .Pages = 0,
+                        .BulletinsRead = 5,
+                        .MessagesWritten = 4,
+                        .MessagesDeleted = 2,
+                        .DoorsUsed = 0,
+                        .LocalLogons = 1,
+                        .FromDate = "03-01-92"};
   const std::string rule(79, '\xc4');
   files.OpenFile("NEWS.CLR", 1, FileMode::Output);
   WriteColourBulletin(printer, runner, 1, {tally, "Harbour Lights", "1", rule, clock});

@@ -42,8 +42,14 @@ TEST(ErrorTrap, MissingSettingsOrDateFile) {
     board.Disk.Remove(std::string(missing));
     ASSERT_EQ(board.Run(), 53) << missing;
     EXPECT_EQ(board.Console->Output, kNotFound) << missing;
-    EXPECT_EQ(board.Messages.Lines,
-              std::vector<std::string>{std::string(missing) + ": cannot open: file not found"});
+    // Missing settings mean a run started outside the board's folder, most likely.
+    const std::string hint = missing == FakeBoard::kSettings
+                                 ? " (run tolvarek in the board's folder, the one that holds "
+                                   "tolvarek.def)"
+                                 : "";
+    EXPECT_EQ(
+        board.Messages.Lines,
+        std::vector<std::string>{std::string(missing) + ": cannot open: file not found" + hint});
     EXPECT_EQ(board.File(FakeBoard::kLog), "Caller #1\r\n");
     EXPECT_FALSE(board.Disk.Exists(FakeBoard::kColourBulletin));
   }
@@ -98,7 +104,7 @@ TEST(ErrorTrap, MissingBulletinDirectoryAndBadBulletinName) {
   const Case cases[] = {
       {"c:\\nodir\\info", 76, "Saving - C:\\NODIR\\INFO.CLR - ** ERROR - File or path not found.",
        "Run INSTALL again and include the correct path and files.",
-       "C:\\NODIR\\INFO.CLR: cannot open: path not found"},
+       "C:\\NODIR\\: cannot save INFO.CLR in this folder: path not found"},
       {"c:\\abcdefghi", 64,
        "Saving - C:\\ABCDEFGHI.CLR - ** ERROR - File name bad.  Check with INSTALL.EXE", "",
        "C:\\ABCDEFGHI.CLR" + ninthLetter},
@@ -126,8 +132,7 @@ TEST(ErrorTrap, UntrappedErrorsGetTheStandardReport) {
   FakeBoard redirected;
   redirected.Disk.AddFile(FakeBoard::kSettings, "b,1,c:\\bull\\info,c:\\work\r\n");
   ASSERT_EQ(redirected.Run(/*streamConsole=*/true), 62);
-  EXPECT_TRUE(std::regex_match(redirected.Console->Output, report))
-      << redirected.Console->Output;
+  EXPECT_TRUE(std::regex_match(redirected.Console->Output, report)) << redirected.Console->Output;
   EXPECT_EQ(redirected.Messages.Lines,
             std::vector<std::string>{
                 "C:\\TOLVAREK.DEF: cannot read: the file ends before the value being read"});
@@ -149,7 +154,9 @@ TEST(ErrorTrap, DriveNotReadyAtTheColourBulletin) {
   const std::uint64_t open = OperationOn("INFO.CLR");
   FakeBoard clean;
   ASSERT_EQ(clean.Run(false), 0);
-  for (std::string_view keys : {"C", "c", "x\r1\x1b" "C"}) {
+  for (std::string_view keys : {"C", "c",
+                                "x\r1\x1b"
+                                "C"}) {
     FakeBoard board;
     board.Disk.FailOperations(open, 1, DosFailure::DriveNotReady);
     ASSERT_EQ(board.Run(false, keys), 0) << keys;
@@ -202,8 +209,7 @@ TEST(ErrorTrap, ADriveThatStaysNotReadyAsksAgain) {
 TEST(ErrorTrap, ARetriedSettingsReadGetsTheSameFiveValues) {
   // Spaces before the first field take the read into the settings file's second block, where
   // the drive fails; the retried statement starts again from the first field.
-  const std::string settings =
-      std::string(70000, ' ') + "Harbour,01,c:\\bull\\info,c:\\work,0\r\n";
+  const std::string settings = std::string(70000, ' ') + "Harbour,01,c:\\bull\\info,c:\\work,0\r\n";
   FakeBoard clean;
   clean.Disk.AddFile(FakeBoard::kSettings, settings);
   ASSERT_EQ(clean.Run(), 0);

@@ -61,7 +61,8 @@ TEST(FaultInjection, NotReadyAtTheCallerLogAnsweredOnRedirectedInput) {
   ScratchBoard board;
   const ChildResult run = RunWithFault(board, "openat", "./work/CALLERS.LOG", "ENOMEDIUM", "xC");
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(ProgramErrors(run.Error), "");  // a failure the sysop got past is nothing to tell
+  EXPECT_EQ(board.Marked(ProgramErrors(run.Error)),
+            "");  // a failure the sysop got past is nothing to tell
   EXPECT_NE(run.Output.find("Please wait ...\r\n"
                             "** ERROR - Disk drive not ready\r\n"
                             "Press C to continue, Q to quit: \r\n"
@@ -89,8 +90,8 @@ TEST(FaultInjection, DiskFullWhileTheArchiveIsWrittenKeepsTheLog) {
   const ChildResult run =
       RunWithFault(board, "pwrite64", (board.Path() / "work/CALLBACK.$$$").string(), "ENOSPC", "");
   EXPECT_EQ(run.Status, 61) << run.Error;
-  EXPECT_EQ(ProgramErrors(run.Error),
-            "tolvarek: ./work/CALLBACK.$$$: cannot write: No space left on device\n");
+  EXPECT_EQ(board.Marked(ProgramErrors(run.Error)),
+            "tolvarek: <board>/work/CALLBACK.$$$: cannot write: No space left on device\n");
   EXPECT_NE(run.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos)
       << run.Output;
@@ -109,8 +110,8 @@ TEST(FaultInjection, DiskFullAtTheDateEndsTheRunBeforeTheMove) {
   const ChildResult run =
       RunWithFault(board, "pwrite64", (board.Path() / "TOLVAREK.$$$").string(), "ENOSPC", "");
   EXPECT_EQ(run.Status, 61) << run.Error;
-  EXPECT_EQ(ProgramErrors(run.Error),
-            "tolvarek: ./TOLVAREK.$$$: cannot write: No space left on device\n");
+  EXPECT_EQ(board.Marked(ProgramErrors(run.Error)),
+            "tolvarek: <board>/TOLVAREK.$$$: cannot write: No space left on device\n");
   EXPECT_EQ(run.Output.find("Moving CALLERS.LOG"), std::string::npos) << run.Output;
   EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
   EXPECT_FALSE(board.Exists("work/CALLBACK.LOG"));
@@ -166,7 +167,7 @@ TEST(FaultInjection, ARefusedRenameOfTheLogCopiesIt) {
   const ChildResult run =
       RunWithFault(board, "rename,renameat,renameat2", "./work/CALLERS.LOG", "EXDEV", "");
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(ProgramErrors(run.Error), "");
+  EXPECT_EQ(board.Marked(ProgramErrors(run.Error)), "");
   EXPECT_FALSE(board.Exists("work/CALLERS.LOG"));
   EXPECT_NE(FileIndex(board, "work/CALLBACK.LOG"), log);
   EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
@@ -178,7 +179,8 @@ TEST(FaultInjection, AFailedCommitOfTheMoveEndsTheRunBeforeTheDate) {
   ScratchBoard board;
   const ChildResult run = RunWithFault(board, "fsync", "./work", "EIO", "");
   EXPECT_EQ(run.Status, 57) << run.Error;
-  EXPECT_EQ(ProgramErrors(run.Error), "tolvarek: ./work: cannot write: Input/output error\n");
+  EXPECT_EQ(board.Marked(ProgramErrors(run.Error)),
+            "tolvarek: <board>/work: cannot write: Input/output error\n");
   EXPECT_NE(run.Output.find("\r\nDevice I/O error in line 441 of module TOLVAREK at address "),
             std::string::npos)
       << run.Output;

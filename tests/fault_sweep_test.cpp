@@ -26,7 +26,9 @@ std::string SweepLog(bool withNul) {
     if (withNul && i == 3500) log.push_back('\0');
     log.append("\r\n");
   }
-  return log + "\x1a" "left by an old door\r\n";
+  return log +
+         "\x1a"
+         "left by an old door\r\n";
 }
 
 // A failure that costs the archive only its move by a rename (a question about the log or the
@@ -53,14 +55,20 @@ void SweepEveryOperation(const std::string& log) {
 
   const Fault faults[] = {
       {"not ready, C",
-       [](FakeFileSystem& d, std::uint64_t n) { d.FailOperations(n, 1, DosFailure::DriveNotReady); },
+       [](FakeFileSystem& d, std::uint64_t n) {
+         d.FailOperations(n, 1, DosFailure::DriveNotReady);
+       },
        "C"},
       {"not ready, Q",
-       [](FakeFileSystem& d, std::uint64_t n) { d.FailOperations(n, 1, DosFailure::DriveNotReady); },
+       [](FakeFileSystem& d, std::uint64_t n) {
+         d.FailOperations(n, 1, DosFailure::DriveNotReady);
+       },
        "Q"},
       {"disk full", [](FakeFileSystem& d, std::uint64_t n) { d.FailWithShortWrite(n); }, ""},
       {"general failure",
-       [](FakeFileSystem& d, std::uint64_t n) { d.FailOperations(n, 1, DosFailure::GeneralFailure); },
+       [](FakeFileSystem& d, std::uint64_t n) {
+         d.FailOperations(n, 1, DosFailure::GeneralFailure);
+       },
        ""},
       {"access denied",
        [](FakeFileSystem& d, std::uint64_t n) { d.FailOperations(n, 1, DosFailure::AccessDenied); },

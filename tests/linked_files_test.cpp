@@ -36,8 +36,9 @@ TEST(LinkedFiles, NoFileIsWrittenThatIsTheCallerLog) {
     std::string why;
   };
   const std::string beingRead =
-      "the file is ./work/CALLERS.LOG under another name, which is being read";
-  const std::string theLog = "the file is the caller log ./work/CALLERS.LOG under another name";
+      "the file is <board>/work/CALLERS.LOG under another name, which is being read";
+  const std::string theLog =
+      "the file is the caller log <board>/work/CALLERS.LOG under another name";
   const Case cases[] = {
       {"the archive a symbolic link to the log", "work/CALLBACK.LOG", true, 441, beingRead},
       {"the archive a second name of the log", "work/CALLBACK.LOG", false, 441, beingRead},
@@ -54,7 +55,9 @@ TEST(LinkedFiles, NoFileIsWrittenThatIsTheCallerLog) {
     const ChildResult run = RunOn(board);
     EXPECT_EQ(run.Status, 75) << c.what << run.Error;
     EXPECT_NE(run.Output.find(AccessErrorAt(c.line)), std::string::npos) << c.what;
-    EXPECT_EQ(run.Error, "tolvarek: ./" + c.name + ": cannot open: " + c.why + "\n") << c.what;
+    EXPECT_EQ(board.Marked(run.Error),
+              "tolvarek: <board>/" + c.name + ": cannot open: " + c.why + "\n")
+        << c.what;
     EXPECT_EQ(board.Read(kLog), SampleBoardFile(kLog)) << c.what;
     EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte")) << c.what;
   }

@@ -50,9 +50,10 @@ TEST(ReplacementCases, AScratchNameLinkedToTheArchiveIsRemovedNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(board.Path() / "tolvarek.dte"));
   EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u);
   EXPECT_FALSE(fs::exists(fs::symlink_status(board.Path() / "TOLVAREK.$$$")));
-  EXPECT_EQ(run.Error,
-            "tolvarek: ./TOLVAREK.$$$: something was left at this scratch name of the program; it "
-            "was removed (as a name: a link there goes, not the file it points to)\n");
+  EXPECT_EQ(
+      board.Marked(run.Error),
+      "tolvarek: <board>/TOLVAREK.$$$: something was left at this scratch name of the program; it "
+      "was removed (as a name: a link there goes, not the file it points to)\n");
 }
 
 // Run as root, the program gives each file it replaces the owner, group and mode of the one it
@@ -72,7 +73,7 @@ TEST(ReplacementCases, ReplacedFilesKeepTheirOwnersGroupsAndModes) {
   Give(board.Path() / "work/CALLBACK.LOG", archive);
   const ChildResult run = RunOn(board);
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(run.Error, "");
+  EXPECT_EQ(board.Marked(run.Error), "");
   EXPECT_EQ(OwnershipOf(board.Path() / "bulletin/CALLINFO.CLR"), bulletin);
   EXPECT_EQ(OwnershipOf(board.Path() / "bulletin/CALLINFO.BBS"), bulletin);
   EXPECT_EQ(OwnershipOf(board.Path() / "tolvarek.dte"), date);
@@ -95,8 +96,8 @@ TEST(ReplacementCases, WhatCannotBeKeptIsTold) {
   const ChildResult run =
       RunOn(board, {"setpriv", "--reuid=4321", "--regid=4321", "--clear-groups"});
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(run.Error,
-            "tolvarek: ./bulletin/CALLINFO.CLR: replaced, but the replaced file's group 4322 "
+  EXPECT_EQ(board.Marked(run.Error),
+            "tolvarek: <board>/bulletin/CALLINFO.CLR: replaced, but the replaced file's group 4322 "
             "could not be kept (Operation not permitted)\n");
   EXPECT_EQ(OwnershipOf(board.Path() / "bulletin/CALLINFO.CLR"), (Ownership{kSysop, kSysop, 0640}));
   EXPECT_NE(board.Read("bulletin/CALLINFO.CLR"), "old");
@@ -115,7 +116,8 @@ TEST(ReplacementCases, AFifoIsNotARegularFile) {
     ASSERT_EQ(mkfifo((board.Path() / c.name).c_str(), 0644), 0);
     const ChildResult run = RunOn(board);
     EXPECT_EQ(run.Status, 75) << c.name;
-    EXPECT_EQ(run.Error, "tolvarek: ./" + c.name + ": cannot open: not a regular file\n");
+    EXPECT_EQ(board.Marked(run.Error),
+              "tolvarek: <board>/" + c.name + ": cannot open: not a regular file\n");
     EXPECT_NE(run.Output.find("\r\nPath/File access error in line " + std::to_string(c.line) +
                               " of module TOLVAREK at address "),
               std::string::npos)

@@ -62,7 +62,11 @@ TEST(ReportRun, TheWholeConsoleAfterANormalRun) {
       "Saving - C:\\BULL\\INFO.CLR -  << Done >>",
       "Saving - C:\\BULL\\INFO.BBS -  << Done >>",
       "Moving CALLERS.LOG into CALLBACK.LOG File - << Done >>",
-      "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
   };
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(Row(board, row), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
@@ -81,7 +85,7 @@ TEST(ReportRun, TheProgressBarForLogsOfEverySize) {
     int lines;
     int blocks;  // filled cells before the final block
   };
-  const Case cases[] = {{0, 0},  {5, 0},   {9, 0},   {15, 11}, {19, 11},
+  const Case cases[] = {{0, 0},   {5, 0},   {9, 0},    {15, 11}, {19, 11},
                         {25, 11}, {99, 11}, {100, 10}, {109, 10}};
   for (const Case& c : cases) {
     FakeBoard board(Lines(c.lines, "x"));
@@ -155,19 +159,14 @@ TEST(ReportRun, TheConsoleAsAByteStream) {
   ASSERT_EQ(board.Run(/*streamConsole=*/true), 0);
   const std::string perLine = kBanner + "\r\n\r\nWorking: \r\n";
   const std::string expected =
-      kBanner + "\r\n\r\nOptimizing C:\\WORK\\CALLERS.LOG\r\n\r\nPlease wait ...\r\n" +
-      perLine + kBar + "\r\n" + perLine +
-      "\xdb\r\n\r\nLocal Information\r\n\r\n" +
-      "Callers" + std::string(21, ' ') + " 1 \r\n" +
-      "Uploads" + std::string(21, ' ') + " 1 \r\n" +
-      "Downloads" + std::string(19, ' ') + " 0 \r\n" +
-      "Comments" + std::string(20, ' ') + " 0 \r\n" +
-      "Pages" + std::string(23, ' ') + " 0 \r\n" +
-      "Bulletins Read" + std::string(14, ' ') + " 0 \r\n" +
-      "Messages Written" + std::string(12, ' ') + " 0 \r\n" +
-      "Messages Deleted" + std::string(12, ' ') + " 0 \r\n" +
-      "Doors Used" + std::string(18, ' ') + " 0 \r\n" +
-      "Sysop Logged On" + std::string(13, ' ') + " 0 \r\n" +
+      kBanner + "\r\n\r\nOptimizing C:\\WORK\\CALLERS.LOG\r\n\r\nPlease wait ...\r\n" + perLine +
+      kBar + "\r\n" + perLine + "\xdb\r\n\r\nLocal Information\r\n\r\n" + "Callers" +
+      std::string(21, ' ') + " 1 \r\n" + "Uploads" + std::string(21, ' ') + " 1 \r\n" +
+      "Downloads" + std::string(19, ' ') + " 0 \r\n" + "Comments" + std::string(20, ' ') +
+      " 0 \r\n" + "Pages" + std::string(23, ' ') + " 0 \r\n" + "Bulletins Read" +
+      std::string(14, ' ') + " 0 \r\n" + "Messages Written" + std::string(12, ' ') + " 0 \r\n" +
+      "Messages Deleted" + std::string(12, ' ') + " 0 \r\n" + "Doors Used" + std::string(18, ' ') +
+      " 0 \r\n" + "Sysop Logged On" + std::string(13, ' ') + " 0 \r\n" +
       "\r\nSaving - C:\\BULL\\INFO.CLR -  << Done >>\r\n" +
       "Saving - C:\\BULL\\INFO.BBS -  << Done >>\r\n" +
       "Moving CALLERS.LOG into CALLBACK.LOG File -\r\n << Done >>\r\n";
@@ -178,7 +177,8 @@ TEST(ReportRun, NamesAreUpperCasedAndJoinedAsTheyStand) {
   FakeBoard board("Caller\r\n");
   board.Disk.AddFile(FakeBoard::kSettings, "b,1,c:\\bull\\info,c:\\work\\,0");
   ASSERT_EQ(board.Run(), 0);
-  EXPECT_NE(board.Console->Output.find("Optimizing C:\\WORK\\\\CALLERS.LOG\r\n"), std::string::npos);
+  EXPECT_NE(board.Console->Output.find("Optimizing C:\\WORK\\\\CALLERS.LOG\r\n"),
+            std::string::npos);
   EXPECT_EQ(board.File(FakeBoard::kArchive), "Caller\r\n");
 }
 

@@ -29,7 +29,9 @@ void ExpectBoardAfterARun(const ScratchBoard& board) {
   EXPECT_EQ(board.Read("bulletin/CALLINFO.CLR").size(), 935u + variable);
 }
 
-bool HaveFaketime() { return HaveProgram("faketime"); }
+bool HaveFaketime() {
+  return HaveProgram("faketime");
+}
 
 TEST(SampleBoard, RedirectedRun) {
   if (!HaveFaketime()) GTEST_SKIP() << "install faketime to fix the date of the run";

@@ -96,7 +96,8 @@ TEST(SmallDisk, APlainLogMovesWhereNoCopyFits) {
   const std::string lastArchive = "the calls of the night before\r\n";
   const ChildResult copied = RunWithLog(disk, withNul, lastArchive);
   EXPECT_EQ(copied.Status, 61) << copied.Error;
-  EXPECT_EQ(copied.Error, "tolvarek: ./work/CALLBACK.$$$: cannot write: No space left on device\n");
+  EXPECT_EQ(copied.Error, "tolvarek: " + (disk.Path() / "work/CALLBACK.$$$").string() +
+                              ": cannot write: No space left on device\n");
   EXPECT_NE(copied.Output.find("\r\nDisk full in line 441 of module TOLVAREK at address "),
             std::string::npos);
   EXPECT_EQ(Read(disk.Path() / "work/CALLERS.LOG"), withNul);

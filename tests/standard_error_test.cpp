@@ -56,53 +56,58 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
       {"a missing date file",
        [](const ScratchBoard& board) { std::filesystem::remove(board.Path() / "tolvarek.dte"); },
        53, std::bind_front(Is, kNotFound),
-       "tolvarek: ./TOLVAREK.DTE: cannot open: No such file or directory\n"},
+       "tolvarek: <board>/TOLVAREK.DTE: cannot open: No such file or directory\n"},
       {"a night without calls",
        [](const ScratchBoard& board) {
          std::filesystem::remove(board.Path() / "work/CALLERS.LOG");
        },
        53, std::bind_front(Is, StreamText(StartScreenLines()) + kLogMissing),
-       "tolvarek: ./work/CALLERS.LOG: cannot open: No such file or directory\n"},
+       "tolvarek: <board>/work/CALLERS.LOG: cannot open: No such file or directory\n"},
       {"settings with LF line ends",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.def", WithoutCarriageReturns(SampleBoardFile("tolvarek.def")));
        },
        0, std::bind_front(Is, sampleRun),
-       "tolvarek: ./tolvarek.def: its lines end in LF without CR, as Unix tools write text; it "
+       "tolvarek: <board>/tolvarek.def: its lines end in LF without CR, as Unix tools write text; "
+       "it "
        "was read with LF as the line end\n"},
       {"a date file with LF line ends",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.dte", WithoutCarriageReturns(SampleBoardFile("tolvarek.dte")));
        },
        0, std::bind_front(Is, sampleRun),
-       "tolvarek: ./tolvarek.dte: its lines end in LF without CR, as Unix tools write text; it "
+       "tolvarek: <board>/tolvarek.dte: its lines end in LF without CR, as Unix tools write text; "
+       "it "
        "was read with LF as the line end\n"},
       {"a caller log with LF line ends",
        [&](const ScratchBoard& board) {
          board.Write("work/CALLERS.LOG", WithoutCarriageReturns(sampleLog));
        },
        0, std::bind_front(Is, sampleRun),
-       "tolvarek: ./work/CALLERS.LOG: its lines end in LF without CR, as Unix tools write text; "
+       "tolvarek: <board>/work/CALLERS.LOG: its lines end in LF without CR, as Unix tools write "
+       "text; "
        "it was read with LF as the line end\n"},
       {"settings saved with a byte-order mark",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.def", "\xef\xbb\xbf" + SampleBoardFile("tolvarek.def"));
        },
        0, std::bind_front(Is, sampleRun),
-       "tolvarek: ./tolvarek.def: it starts with a UTF-8 byte-order mark, which was skipped\n"},
+       "tolvarek: <board>/tolvarek.def: it starts with a UTF-8 byte-order mark, which was "
+       "skipped\n"},
       {"a date file saved with a byte-order mark",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.dte", "\xef\xbb\xbf" + SampleBoardFile("tolvarek.dte"));
        },
        0, std::bind_front(Is, sampleRun),
-       "tolvarek: ./tolvarek.dte: it starts with a UTF-8 byte-order mark, which was skipped\n"},
+       "tolvarek: <board>/tolvarek.dte: it starts with a UTF-8 byte-order mark, which was "
+       "skipped\n"},
       // A line added with echo >> ends in LF alone.
       {"a caller log with lines that end in LF alone",
        [&](const ScratchBoard& board) {
          board.Write("work/CALLERS.LOG", sampleLog + "23:59  Scanned new files, 2 found\n");
        },
        0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines + 1, kSampleSummary))),
-       "tolvarek: ./work/CALLERS.LOG: warning: line 457, at byte offset " +
+       "tolvarek: <board>/work/CALLERS.LOG: warning: line 457, at byte offset " +
            std::to_string(sampleLog.size()) +
            ", ends in LF without CR; such a line is read together with the line after it, so the "
            "counts may be off\n"},
@@ -113,7 +118,8 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
              sampleLog + ">>> Wendmore BBS v2.10  Node 01  Period begins: \x1b[2J\x1b[5m <<<\r\n");
        },
        0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines + 1, kSampleSummary))),
-       "tolvarek: ./work/CALLERS.LOG: line 457: the text after \">>>\" in columns 49 to 56 holds "
+       "tolvarek: <board>/work/CALLERS.LOG: line 457: the text after \">>>\" in columns 49 to 56 "
+       "holds "
        "control characters, so it is no date; the bulletins show the stored date\n"},
       {"a caller-log line longer than a text",
        [&](const ScratchBoard& board) { board.Write("work/CALLERS.LOG", longLineLog); }, 5,
@@ -122,7 +128,7 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
          return console.starts_with(start) &&
                 std::regex_match(console.substr(start.size()), Report("Illegal function call", 0));
        },
-       "tolvarek: ./work/CALLERS.LOG: cannot read: line 3, at byte offset " +
+       "tolvarek: <board>/work/CALLERS.LOG: cannot read: line 3, at byte offset " +
            std::to_string(longLineOffset) + ", is longer than 32,767 characters\n"},
       // The link goes and its file stays, so the next run finds no log.
       {"a caller log that is a symbolic link",
@@ -131,7 +137,8 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
          std::filesystem::create_symlink("../calls.txt", board.Path() / "work/CALLERS.LOG");
        },
        0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary))),
-       "tolvarek: ./work/CALLERS.LOG: the caller log was a symbolic link; moving it removed the "
+       "tolvarek: <board>/work/CALLERS.LOG: the caller log was a symbolic link; moving it removed "
+       "the "
        "link, not the file it points to, which still holds the calls just counted (link the work "
        "directory instead)\n"},
   };
@@ -141,7 +148,7 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
     const ChildResult run = RunChild(ProgramCommand(), board.Path());
     EXPECT_EQ(run.Status, c.status) << c.name;
     EXPECT_TRUE(c.consoleIsAsBefore(run.Output)) << c.name << ":\n" << run.Output;
-    EXPECT_EQ(run.Error, c.errors) << c.name;
+    EXPECT_EQ(board.Marked(run.Error), c.errors) << c.name;
   }
 }
 
@@ -172,10 +179,12 @@ TEST(StandardError, OnATerminalTheLineFollowsTheScreen) {
                 {"Saving - C:\\NODIR\\CALLINFO.CLR - ** ERROR - File or path not found.",
                  "Run INSTALL again and include the correct path and files."});
   screen.resize(25);
-  EXPECT_EQ(pane.Output, PaneText(screen) +
-                             "tolvarek: ./NODIR/CALLINFO.CLR: cannot open: No such file or "
-                             "directory\n" +
-                             std::string(4, '\n'));
+  // The line names the missing folder from the root of the host, over as many rows as it takes.
+  const std::string why = "tolvarek: " + (board.Path() / "NODIR").string() +
+                          ": cannot save CALLINFO.CLR in this folder: No such file or directory";
+  for (std::size_t at = 0; at < why.size(); at += 80) screen.push_back(why.substr(at, 80));
+  screen.resize(30);
+  EXPECT_EQ(pane.Output, PaneText(screen));
 }
 
 }  // namespace

@@ -293,15 +293,17 @@ TEST_F(TerminalManners, WhyTheRunEndedShowsBeforeTheLastKeyWhereItFits) {
       "\"Harbour Lights\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n";
   const std::string longLine = "Caller #1\r\nCaller #2\r\n" + std::string(40000, '~') + "\r\n";
   const Case cases[] = {
-      {"flowing text", 25, "tolvarek.def", settingsThatEnd,
-       "tolvarek: ./tolvarek.def: cannot read:", true},
+      {"flowing text", 25, "tolvarek.def", settingsThatEnd, "/tolvarek.def: cannot read:", true},
       {"the screen in a taller window", 30, "work/CALLERS.LOG", longLine,
-       "tolvarek: ./work/CALLERS.LOG: cannot read: line 3,", true},
+       "/work/CALLERS.LOG: cannot read: line 3,", true},
       {"the screen in 25 rows", 25, "work/CALLERS.LOG", longLine,
-       "tolvarek: ./work/CALLERS.LOG: cannot read: line 3,", false},
+       "/work/CALLERS.LOG: cannot read: line 3,", false},
   };
-  for (const Case& c : cases) {
+  for (const Case& test : cases) {
     ScratchBoard board;
+    // The line names the file from the root of the host; its start fits the window's row.
+    Case c = test;
+    c.why = "tolvarek: " + board.Path().string() + c.why;
     board.Write(c.file, c.contents);
     WriteRunScript(board, Pace::Normal);
     Tmux tmux;
@@ -335,9 +337,11 @@ TEST_F(TerminalManners, PromptAfterARetryComesBelowTheLastRowWritten) {
     GTEST_SKIP() << "install strace (and allow ptrace) to make a drive not ready";
   }
   ScratchBoard board;
+  // The scratch file is not there when strace starts, so strace is given the path it will have.
   board.Write("run.sh", "env " + kUnderToolEnvironment[0] +
-                            " strace -f -o /dev/null -e trace=openat -P './bulletin/CALLINFO.$$$' "
-                            "-e inject=openat:error=ENOMEDIUM:when=1 " +
+                            " strace -f -o /dev/null -e trace=openat -P " +
+                            ShellLine({(board.Path() / "bulletin/CALLINFO.$$$").string()}) +
+                            " -e inject=openat:error=ENOMEDIUM:when=1 " +
                             ShellLine(ProgramCommand()) + "\necho $? > status\ntouch over\n");
   Tmux tmux;
   tmux.StartShell(board.Path(), 80, 25);

@@ -1,6 +1,7 @@
 #include "run/settings.h"
 
 #include "run/text_file_notes.h"
+#include "textio/error_number.h"
 
 namespace tolvarek {
 
@@ -14,7 +15,16 @@ constexpr StatementSite kCloseSettings{"ReadSettings.Close", kEndOfRunLine};
 void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
                   std::vector<std::string>& messages) {
   const FileNumber file = files.NextFreeFileNumber();
-  runner.Run(kOpenSettings, [&] { files.OpenFile(kSettingsFileName, file, FileMode::Input); });
+  runner.Run(kOpenSettings, [&] {
+    try {
+      files.OpenFile(kSettingsFileName, file, FileMode::Input);
+    } catch (const ErrorCondition& failure) {
+      if (failure.Number() != ErrorNumber::FileNotFound || !failure.Detail()) throw;
+      HostDetail detail = *failure.Detail();
+      detail.Cause += " (run tolvarek in the board's folder, the one that holds tolvarek.def)";
+      Raise(ErrorNumber::FileNotFound, std::move(detail));
+    }
+  });
   SkipByteOrderMark(files, runner, kSkipByteOrderMark, file, messages);
   runner.Run(kReadFields, [&] {
     InputRollback rollback(files, file);

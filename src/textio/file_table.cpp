@@ -151,6 +151,8 @@ void GiveUpOutput(DosFileSystem& fileSystem, const std::string& fullName,
   }
 }
 
+// A missing directory is refused, naming the folder (where a file is to be saved), or means that
+// there is no file.
 enum class MissingDirectory { MeansNoFile, IsRefused };
 
 // The facts of the file a full name reaches, nothing when there is none; another refusal is the
@@ -160,11 +162,15 @@ std::optional<DosFileFacts> FactsOfFullName(DosFileSystem& fileSystem, const std
   try {
     return fileSystem.FactsOf(fullName);
   } catch (const DosFault& fault) {
-    if (fault.Kind() == DosFailure::FileNotFound ||
-        (fault.Kind() == DosFailure::PathNotFound && missing == MissingDirectory::MeansNoFile)) {
-      return std::nullopt;
+    if (fault.Kind() == DosFailure::FileNotFound) return std::nullopt;
+    if (fault.Kind() != DosFailure::PathNotFound) {
+      RaiseRefusal(operation, fault, fileSystem.HostPathOf(fullName));
     }
-    RaiseRefusal(operation, fault, fileSystem.HostPathOf(fullName));
+    if (missing == MissingDirectory::MeansNoFile) return std::nullopt;
+    Raise(ErrorNumber::PathNotFound,
+          HostDetail{fileSystem.HostPathOf(std::string(DirectoryPart(fullName))),
+                     "cannot save " + Cp437ToUtf8(LastComponent(fullName)) + " in this folder",
+                     std::string(fault.Cause())});
   }
 }
 

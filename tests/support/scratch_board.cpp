@@ -26,7 +26,9 @@ ScratchBoard::ScratchBoard() : path_(MakeScratchDirectory("tolvarek-board")) {
   std::filesystem::copy(kSampleBoard, path_, std::filesystem::copy_options::recursive);
 }
 
-ScratchBoard::~ScratchBoard() { std::filesystem::remove_all(path_); }
+ScratchBoard::~ScratchBoard() {
+  std::filesystem::remove_all(path_);
+}
 
 std::string ScratchBoard::Read(const std::string& relative) const {
   return ReadFile(path_ / relative);
@@ -38,6 +40,13 @@ void ScratchBoard::Write(const std::string& relative, const std::string& bytes) 
 
 bool ScratchBoard::Exists(const std::string& relative) const {
   return std::filesystem::exists(path_ / relative);
+}
+
+std::string ScratchBoard::Marked(std::string text) const {
+  const std::string path = path_.string();
+  for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at))
+    text.replace(at, path.size(), "<board>");
+  return text;
 }
 
 std::string SampleBoardFile(const std::string& relative) {

@@ -17,6 +17,9 @@ class ScratchBoard {
   std::string Read(const std::string& relative) const;  // "<missing>" when there is none
   void Write(const std::string& relative, const std::string& bytes) const;
   bool Exists(const std::string& relative) const;
+  // Text with the board's host path, wherever it stands, written "<board>": the program names
+  // host paths from the root of the host, which changes from board to board.
+  std::string Marked(std::string text) const;
 
  private:
   std::filesystem::path path_;

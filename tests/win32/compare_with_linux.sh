@@ -70,12 +70,27 @@ same() {
     fail "$case: $what differs:"$'\n'"$(diff <(od -c "$linuxFile") <(od -c "$windowsFile") | head -20)"
 }
 
-# The lines on standard error say the same, but host paths are the host's: ./work/CALLERS.LOG on
-# Linux is .\work\CALLERS.LOG on Windows, and the causes are in each host's own words.
+# A host path as Wine's Windows program spells it: the Unix root is its drive Z:.
+windows_path() {
+  local path=${1//\//\\}
+  echo "Z:$path"
+}
+
+# Standard error with the board's host path written "<board>".
+marked_errors() {
+  local errors
+  errors=$(cat "$1")
+  echo "${errors//"$2"/<board>}"
+}
+
+# The lines on standard error say the same, but host paths are the host's: /srv/bbs/work/CALLERS.LOG
+# on Linux is D:\BBS\work\CALLERS.LOG on Windows, and the causes are in each host's own words.
 same_errors() {
   local linuxLines windowsLines
-  linuxLines=$(sed -E 's/: [^:]*$//' "$scratch/$case/linux/errors" | tr / '\\')
-  windowsLines=$(sed -E 's/: [^:]*$//' "$scratch/$case/windows/errors")
+  linuxLines=$(marked_errors "$scratch/$case/linux/errors" "$scratch/$case/linux/board" |
+    sed -E 's/: [^:]*$//' | tr / '\\')
+  windowsLines=$(marked_errors "$scratch/$case/windows/errors" \
+    "$(windows_path "$scratch/$case/windows/board")" | sed -E 's/: [^:]*$//')
   [ "$linuxLines" = "$windowsLines" ] ||
     fail "$case: standard error differs:"$'\n'"$(cat "$scratch/$case/linux/errors")"$'\n'"$(cat "$scratch/$case/windows/errors")"
 }
@@ -142,7 +157,7 @@ held() {
   [ "$(cat "$scratch/$case/status")" = 70 ] || fail "$case: status $(cat "$scratch/$case/status")"
   grep -qa $'\r\nPermission denied in line '"$2"' of module TOLVAREK at address ' \
     "$scratch/$case/console" || fail "$case: no Permission denied:"$'\n'"$(cat "$scratch/$case/console")"
-  grep -qF "tolvarek: .\\work\\CALLERS.LOG: $3: " "$scratch/$case/errors" ||
+  grep -qF "tolvarek: $(windows_path "$board")\\work\\CALLERS.LOG: $3: " "$scratch/$case/errors" ||
     fail "$case: standard error does not name the log:"$'\n'"$(cat "$scratch/$case/errors")"
 }
 

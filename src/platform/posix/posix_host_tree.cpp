@@ -44,6 +44,17 @@ std::string JoinHostPath(const std::string& directory, std::string_view name) {
   return path;
 }
 
+// Messages name host paths from the root of the host, wherever the program was started; the
+// directory it was started in is the one a relative root starts from.
+std::string AbsolutePath(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  std::string current(4096, '\0');
+  if (getcwd(current.data(), current.size()) == nullptr) return path;
+  current.resize(std::strlen(current.c_str()));
+  if (path == ".") return current;
+  return JoinHostPath(current, path.starts_with("./") ? std::string_view(path).substr(2) : path);
+}
+
 struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
@@ -194,7 +205,7 @@ struct HostTree::State {
 };
 
 HostTree::HostTree(const std::string& rootDirectory)
-    : state_(std::make_unique<State>(State{rootDirectory, {}})) {}
+    : state_(std::make_unique<State>(State{AbsolutePath(rootDirectory), {}})) {}
 
 HostTree::~HostTree() {
   for (const auto& [descriptor, file] : state_->OpenFiles) close(descriptor);

@@ -42,10 +42,8 @@ Text JoinHostPath(const Text& directory, const Text& name) {
   return path;
 }
 
-// The folder as an absolute \\?\ path, which the host takes as it stands: no name in it is
-// shortened, trimmed of trailing dots or spaces, or taken for a device, and none is too long.
-std::wstring LiteralHostPath(const std::string& folder) {
-  const std::wstring given = WideOfUtf8(folder);
+// A folder as an absolute path, for messages ("D:\BBS\WORK"), as given when it cannot be told.
+std::wstring FullPath(const std::wstring& given) {
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
@@ -53,8 +51,13 @@ std::wstring LiteralHostPath(const std::string& folder) {
     if (length == 0) return given;
     const bool fits = length < full.size();
     full.resize(length);
-    if (fits) break;
+    if (fits) return full;
   }
+}
+
+// The folder as an absolute \\?\ path, which the host takes as it stands: no name in it is
+// shortened, trimmed of trailing dots or spaces, or taken for a device, and none is too long.
+std::wstring LiteralHostPath(const std::wstring& full) {
   if (full.starts_with(LR"(\\?\)")) return full;
   if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
   return LR"(\\?\)" + full;
@@ -194,8 +197,7 @@ bool HeldWithoutDeleteSharing(const std::wstring& hostPath) {
 // A host folder through the UTF-16 (W) functions, with \\?\ paths, so that the host neither
 // shortens a name nor takes one for a device (CON, AUX, LPT1, ...); Windows' own words as the
 // cause of every refusal. Host names are the long names: the short names Windows makes up for them
-// are never listed. Host paths for messages are written from the root as it was given
-// (".\WORK\CALLERS.LOG").
+// are never listed.
 struct HostTree::State {
   // An open file: its host directory, which a commit brings to disk with the file; its host path
   // for messages; and the error of a write that came back short.
@@ -242,9 +244,12 @@ struct HostTree::State {
   DosHandle NextHandle = 1;
 };
 
-HostTree::HostTree(const std::string& rootDirectory)
-    : state_(std::make_unique<State>(State{LiteralHostPath(rootDirectory), rootDirectory, {}, 1})) {
-  std::replace(state_->RootShown.begin(), state_->RootShown.end(), '/', '\\');
+// Messages name host paths from the drive's root, wherever the program was started.
+HostTree::HostTree(const std::string& rootDirectory) {
+  const std::wstring full = FullPath(WideOfUtf8(rootDirectory));
+  std::string shown = Utf8OfWide(full).value_or(rootDirectory);
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  state_ = std::make_unique<State>(State{LiteralHostPath(full), std::move(shown), {}, 1});
 }
 
 HostTree::~HostTree() {
