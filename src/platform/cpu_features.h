@@ -48,6 +48,26 @@ struct CpuFeatures {
 // What the processor running the program has of what the build holds.
 const CpuFeatures& HostCpuFeatures();
 
+// The forms of one routine, each a function (or member function) of the same type: the portable
+// one, built everywhere, and those of the build's vector code, null where the build holds none
+// of that kind. A routine is chosen this one way, once, and called through what was chosen.
+template <typename Function>
+struct RoutineForms {
+  Function Portable;
+  Function Baseline = nullptr;  // SSE2, NEON
+  Function Ssse3 = nullptr;
+  Function Avx2 = nullptr;
+};
+
+// The widest form the processor has.
+template <typename Function>
+constexpr Function ChooseForm(const RoutineForms<Function>& forms, const CpuFeatures& cpu) {
+  if (cpu.Avx2 && forms.Avx2 != nullptr) return forms.Avx2;
+  if (cpu.Ssse3 && forms.Ssse3 != nullptr) return forms.Ssse3;
+  if (cpu.Baseline && forms.Baseline != nullptr) return forms.Baseline;
+  return forms.Portable;
+}
+
 // The host's features and each narrower set down to none (the portable forms), widest first:
 // every form of a routine that can run here, for a test to compare with the portable one.
 std::vector<CpuFeatures> HostCpuFeatureLevels();

@@ -337,22 +337,19 @@ struct NeonForm {
 
 }  // namespace
 
+const RoutineForms<LineClassifier::MappedClassification> LineClassifier::kForms {
+  &LineClassifier::ClassifyMapped<PortableForm>,
+#if defined(TOLVAREK_X86_VECTORS)
+      &LineClassifier::ClassifyMapped<Sse2Form>, &LineClassifier::ClassifyMapped<Ssse3Form>,
+      &LineClassifier::ClassifyMapped<Avx2Form>,
+#elif defined(TOLVAREK_ARM_VECTORS)
+      &LineClassifier::ClassifyMapped<NeonForm>,
+#endif
+};
+
 LineClassifier::LineClassifier() : LineClassifier(HostCpuFeatures()) {}
 
-LineClassifier::LineClassifier([[maybe_unused]] const CpuFeatures& cpu)
-    : classifyMapped_(&LineClassifier::ClassifyMapped<PortableForm>) {
-#if defined(TOLVAREK_X86_VECTORS)
-  if (cpu.Avx2) {
-    classifyMapped_ = &LineClassifier::ClassifyMapped<Avx2Form>;
-  } else if (cpu.Ssse3) {
-    classifyMapped_ = &LineClassifier::ClassifyMapped<Ssse3Form>;
-  } else if (cpu.Baseline) {
-    classifyMapped_ = &LineClassifier::ClassifyMapped<Sse2Form>;
-  }
-#elif defined(TOLVAREK_ARM_VECTORS)
-  if (cpu.Baseline) classifyMapped_ = &LineClassifier::ClassifyMapped<NeonForm>;
-#endif
-}
+LineClassifier::LineClassifier(const CpuFeatures& cpu) : classifyMapped_(ChooseForm(kForms, cpu)) {}
 
 bool LineClassifier::ClassifyLine(std::string_view line, CallTally& tally) {
   std::memcpy(copy_.data(), line.data(), line.size());

@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "files/counters.h"
+#include "platform/cpu_features.h"
 #include "textio/file_table.h"
 #include "textio/text.h"
 
 namespace tolvarek {
-
-struct CpuFeatures;
 
 // Tests caller-log lines for the eleven keywords. Each keyword found anywhere in a line (a to z
 // folded to capitals) counts the line once in its counter, independently of the others, and a
@@ -51,6 +50,8 @@ class LineClassifier {
   void MapLines(std::span<const std::string_view> lines, std::size_t words);
   std::size_t LineAt(std::size_t word, std::size_t bit) const;
 
+  // Each form of the vector code's, and the one chosen.
+  static const RoutineForms<MappedClassification> kForms;
   MappedClassification classifyMapped_;
   std::array<std::uint64_t, kPlaceWords> places_{};
   std::array<std::uint64_t, kPlaceWords> lineStarts_{};

@@ -18,22 +18,21 @@ bool HasControlBytesPortable(std::string_view bytes) {
   return std::any_of(bytes.begin(), bytes.end(), IsControlByte);
 }
 
-#if defined(TOLVAREK_X86_VECTORS) || defined(TOLVAREK_ARM_VECTORS)
-
 #if defined(TOLVAREK_X86_VECTORS)
 bool HasControlByte(const char* bytes) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kLastControlCode)), block);
   return _mm_movemask_epi8(low) != 0;
 }
-#else
+#elif defined(TOLVAREK_ARM_VECTORS)
 bool HasControlByte(const char* bytes) {
   return vminvq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes))) <= kLastControlCode;
 }
 #endif
 
+#if defined(TOLVAREK_X86_VECTORS) || defined(TOLVAREK_ARM_VECTORS)
 // Looks at 16 bytes at a time, the last 16 overlapping those before.
-bool HasControlBytes(std::string_view bytes) {
+bool HasControlBytesVector(std::string_view bytes) {
   constexpr std::size_t kBlock = 16;
   if (bytes.size() < kBlock) return HasControlBytesPortable(bytes);
   for (std::size_t at = 0; at + kBlock <= bytes.size(); at += kBlock) {
@@ -41,14 +40,16 @@ bool HasControlBytes(std::string_view bytes) {
   }
   return HasControlByte(bytes.data() + bytes.size() - kBlock);
 }
-
+constexpr RoutineForms<bool (*)(std::string_view)> kForms{HasControlBytesPortable,
+                                                          HasControlBytesVector};
 #else
+constexpr RoutineForms<bool (*)(std::string_view)> kForms{HasControlBytesPortable};
+#endif
 
 bool HasControlBytes(std::string_view bytes) {
-  return HasControlBytesPortable(bytes);
+  static const auto has = ChooseForm(kForms, HostCpuFeatures());
+  return has(bytes);
 }
-
-#endif
 
 }  // namespace
 

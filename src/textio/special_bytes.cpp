@@ -162,6 +162,30 @@ unsigned LowByteMask(__m128i block) {
 
 const auto kMapPieceSse2 = [](const char* piece) { return MapSpecialBytesSse2(piece); };
 
+SpecialByteMap MapSpecialBytesSse2Call(const char* bytes) {
+  return MapSpecialBytesSse2(bytes);
+}
+
+LineEnds CountCrLfLinesSse2(std::string_view bytes, std::size_t longestLine) {
+  return SweepWith(bytes, longestLine, kMapPieceSse2, CountLines);
+}
+
+LineEnds SweepCrLfLinesSse2(std::string_view bytes, std::size_t longestLine,
+                            std::span<std::string_view> lines) {
+  return SweepWith(bytes, longestLine, kMapPieceSse2, TakeLines{bytes, lines});
+}
+
+std::size_t FindSpecialByteSse2(std::string_view bytes) {
+  std::size_t at = 0;
+  for (; at + sizeof(__m128i) <= bytes.size(); at += sizeof(__m128i)) {
+    for (unsigned mask = LowByteMask(Load(bytes.data() + at)); mask != 0; mask &= mask - 1) {
+      const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
+      if (IsSpecialByte(bytes[candidate])) return candidate;
+    }
+  }
+  return at + FindSpecialBytePortable(bytes.substr(at));
+}
+
 TOLVAREK_BEGIN_VECTOR_TARGET("avx2")
 
 // Two 32-byte halves instead of four 16-byte quarters: half the comparisons and masks.
@@ -202,17 +226,6 @@ TOLVAREK_END_VECTOR_TARGET()
 
 }  // namespace
 
-std::size_t FindSpecialByte(std::string_view bytes) {
-  std::size_t at = 0;
-  for (; at + sizeof(__m128i) <= bytes.size(); at += sizeof(__m128i)) {
-    for (unsigned mask = LowByteMask(Load(bytes.data() + at)); mask != 0; mask &= mask - 1) {
-      const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
-      if (IsSpecialByte(bytes[candidate])) return candidate;
-    }
-  }
-  return at + FindSpecialBytePortable(bytes.substr(at));
-}
-
 #elif defined(TOLVAREK_ARM_VECTORS)
 
 namespace {
@@ -238,9 +251,20 @@ uint8x16_t LowBytes(uint8x16_t block) {
 
 const auto kMapPieceNeon = [](const char* piece) { return MapSpecialBytesNeon(piece); };
 
-}  // namespace
+SpecialByteMap MapSpecialBytesNeonCall(const char* bytes) {
+  return MapSpecialBytesNeon(bytes);
+}
 
-std::size_t FindSpecialByte(std::string_view bytes) {
+LineEnds CountCrLfLinesNeon(std::string_view bytes, std::size_t longestLine) {
+  return SweepWith(bytes, longestLine, kMapPieceNeon, CountLines);
+}
+
+LineEnds SweepCrLfLinesNeon(std::string_view bytes, std::size_t longestLine,
+                            std::span<std::string_view> lines) {
+  return SweepWith(bytes, longestLine, kMapPieceNeon, TakeLines{bytes, lines});
+}
+
+std::size_t FindSpecialByteNeon(std::string_view bytes) {
   std::size_t at = 0;
   for (; at + 16 <= bytes.size(); at += 16) {
     const uint8x16_t low = LowBytes(Load(bytes.data() + at));
@@ -253,53 +277,63 @@ std::size_t FindSpecialByte(std::string_view bytes) {
   return at + FindSpecialBytePortable(bytes.substr(at));
 }
 
-#else
-
-std::size_t FindSpecialByte(std::string_view bytes) {
-  return FindSpecialBytePortable(bytes);
-}
-
-#endif
-
-SpecialByteMap MapSpecialBytes(const char* bytes, [[maybe_unused]] const CpuFeatures& cpu) {
-#if defined(TOLVAREK_X86_VECTORS)
-  if (cpu.Avx2) return MapSpecialBytesAvx2(bytes);
-  if (cpu.Baseline) return MapSpecialBytesSse2(bytes);
-#elif defined(TOLVAREK_ARM_VECTORS)
-  if (cpu.Baseline) return MapSpecialBytesNeon(bytes);
-#endif
-  return MapSpecialBytesPortable(bytes);
-}
-
-namespace {
-const CpuFeatures kHostCpu = HostCpuFeatures();
 }  // namespace
 
+#endif
+
+namespace {
+
+using FindFunction = std::size_t (*)(std::string_view bytes);
+using MapFunction = SpecialByteMap (*)(const char* bytes);
+using CountFunction = LineEnds (*)(std::string_view bytes, std::size_t longestLine);
+using SweepFunction = LineEnds (*)(std::string_view bytes, std::size_t longestLine,
+                                   std::span<std::string_view> lines);
+
+#if defined(TOLVAREK_X86_VECTORS)
+constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable, FindSpecialByteSse2};
+constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesSse2Call,
+                                              nullptr, MapSpecialBytesAvx2};
+constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable, CountCrLfLinesSse2,
+                                                  nullptr, CountCrLfLinesAvx2};
+constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable, SweepCrLfLinesSse2,
+                                                  nullptr, SweepCrLfLinesAvx2};
+#elif defined(TOLVAREK_ARM_VECTORS)
+constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable, FindSpecialByteNeon};
+constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesNeonCall};
+constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable, CountCrLfLinesNeon};
+constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable, SweepCrLfLinesNeon};
+#else
+constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable};
+constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable};
+constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable};
+constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable};
+#endif
+
+}  // namespace
+
+std::size_t FindSpecialByte(std::string_view bytes) {
+  static const auto find = ChooseForm(kFindForms, HostCpuFeatures());
+  return find(bytes);
+}
+
+SpecialByteMap MapSpecialBytes(const char* bytes, const CpuFeatures& cpu) {
+  return ChooseForm(kMapForms, cpu)(bytes);
+}
+
 SpecialByteMap MapSpecialBytes(const char* bytes) {
-  return MapSpecialBytes(bytes, kHostCpu);
+  static const auto map = ChooseForm(kMapForms, HostCpuFeatures());
+  return map(bytes);
 }
 
 LineEnds CountCrLfLines(std::string_view bytes, std::size_t longestLine) {
-#if defined(TOLVAREK_X86_VECTORS)
-  if (kHostCpu.Avx2) return CountCrLfLinesAvx2(bytes, longestLine);
-  return SweepWith(bytes, longestLine, kMapPieceSse2, CountLines);
-#elif defined(TOLVAREK_ARM_VECTORS)
-  return SweepWith(bytes, longestLine, kMapPieceNeon, CountLines);
-#else
-  return CountCrLfLinesPortable(bytes, longestLine);
-#endif
+  static const auto count = ChooseForm(kCountForms, HostCpuFeatures());
+  return count(bytes, longestLine);
 }
 
 LineEnds SweepCrLfLines(std::string_view bytes, std::size_t longestLine,
                         std::span<std::string_view> lines) {
-#if defined(TOLVAREK_X86_VECTORS)
-  if (kHostCpu.Avx2) return SweepCrLfLinesAvx2(bytes, longestLine, lines);
-  return SweepWith(bytes, longestLine, kMapPieceSse2, TakeLines{bytes, lines});
-#elif defined(TOLVAREK_ARM_VECTORS)
-  return SweepWith(bytes, longestLine, kMapPieceNeon, TakeLines{bytes, lines});
-#else
-  return SweepCrLfLinesPortable(bytes, longestLine, lines);
-#endif
+  static const auto sweep = ChooseForm(kSweepForms, HostCpuFeatures());
+  return sweep(bytes, longestLine, lines);
 }
 
 }  // namespace tolvarek
