@@ -7,7 +7,7 @@
 #include "files/counters.h"
 #include "platform/calendar.h"
 #include "textio/printer.h"
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

@@ -8,7 +8,7 @@
 #include "platform/dos_file_system.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

@@ -11,7 +11,7 @@ namespace tolvarek {
 // The machine the program believes it runs on.
 struct Platform {
   DosFileSystem& FileSystem;
-  Display& Screen;
+  Display& Output;
   Keyboard& Keys;
   const Calendar& Clock;
   MessageStream& Messages;

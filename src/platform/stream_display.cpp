@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/small_bytes.h"
+#include "base/small_bytes.h"
 
 namespace tolvarek {
 

@@ -11,7 +11,7 @@
 #include "run/screens.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

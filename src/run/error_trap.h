@@ -9,7 +9,7 @@
 #include "textio/error_number.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

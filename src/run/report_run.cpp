@@ -28,14 +28,14 @@ constexpr char kRuleCharacter = '\xc4';
 
 void SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulletin, std::string_view path,
                   bool first) {
-  AnnounceSaving(state.Print, path, first);
+  AnnounceSaving(state.ThePrinter, path, first);
   const BulletinContent content{state.Tally, state.Config.BoardName, state.Config.NodeNumber,
                                 state.RuleLine, state.Machine.Clock};
   WriteReplacement(
       state.Files, trap, path, bulletin.Sites, state.Messages,
-      [&](FileNumber file) { bulletin.Write(state.Print, trap, file, content); },
+      [&](FileNumber file) { bulletin.Write(state.ThePrinter, trap, file, content); },
       Replacement::WhenHeld::WriteInPlace);
-  AnnounceDone(state.Print);
+  AnnounceDone(state.ThePrinter);
 }
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
@@ -46,12 +46,13 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   state.RuleLine.assign(kRuleLength, kRuleCharacter);
   trap.Run(kFormLogPath, [&] { state.LogPath = JoinText(state.Config.WorkDir, "\\CALLERS.LOG"); });
   state.Files.ProtectFromOutput(state.LogPath);
-  ShowStartScreen(state.Print, state.LogPath);
+  ShowStartScreen(state.ThePrinter, state.LogPath);
 
   std::optional<DosFileFacts> logAsItStands;
   {
     const ErrorTrap::LogPhase logPhase(trap, state.Config.WorkDir);
-    auto tally = std::make_unique<CallerLogTally>(state.Files, state.Print, trap, state.Messages);
+    auto tally =
+        std::make_unique<CallerLogTally>(state.Files, state.ThePrinter, trap, state.Messages);
     tally->CountLogLines(state.LogPath);
     tally->TallyCallerLog(state.LogPath, state.Tally);
     logAsItStands = tally->LogAsItStands();
@@ -59,7 +60,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   const bool leaveLogInPlace = state.Config.LogHandling == kLeaveLogInPlace;
   if (leaveLogInPlace)
     ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, false);
-  ShowSummaryScreen(state.Print, state.Tally);
+  ShowSummaryScreen(state.ThePrinter, state.Tally);
 
   std::array<std::string, kBulletins.size()> bulletinPaths;
   trap.Run(kFormBulletinPaths, [&] {
@@ -71,16 +72,17 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
   // Everything the new date needs is done before the log is moved: after the move only its
   // rename is left, so no failure that could be foreseen ends a run that has moved the log.
-  NewStoredDate newDate(state.Files, state.Print, trap, state.Machine.Clock, state.Messages);
+  NewStoredDate newDate(state.Files, state.ThePrinter, trap, state.Machine.Clock, state.Messages);
   newDate.Prepare();
   if (!leaveLogInPlace) {
-    AnnounceMove(state.Print);
+    AnnounceMove(state.ThePrinter);
     {
       const ErrorTrap::LogPhase logPhase(trap, state.Config.WorkDir);
-      ArchiveCallerLog(state.Files, state.Print, {trap, trap.ForOtherFiles()}, state.Config.WorkDir,
-                       state.LogPath, logAsItStands, state.ArchivePath, state.Messages);
+      ArchiveCallerLog(state.Files, state.ThePrinter, {trap, trap.ForOtherFiles()},
+                       state.Config.WorkDir, state.LogPath, logAsItStands, state.ArchivePath,
+                       state.Messages);
     }
-    AnnounceMoveDone(state.Print);
+    AnnounceMoveDone(state.ThePrinter);
   }
   newDate.Store();
   EndProgram(0);
@@ -90,7 +92,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
 int RunReport(const Platform& platform) {
   auto state = std::make_unique<RunState>(platform);
-  ErrorTrap trap(state->Print, state->Files, state->Machine.Keys, state->Messages,
+  ErrorTrap trap(state->ThePrinter, state->Files, state->Machine.Keys, state->Messages,
                  platform.Messages);
   int status = 0;
   try {

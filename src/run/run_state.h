@@ -18,13 +18,13 @@ struct RunState {
   explicit RunState(const Platform& platform)
       : Machine(platform),
         Files(platform.FileSystem),
-        Screen(platform.Screen),
-        Print(Screen, Files) {}
+        TheConsole(platform.Output),
+        ThePrinter(TheConsole, Files) {}
 
   Platform Machine;
   FileTable Files;
-  Console Screen;
-  Printer Print;
+  Console TheConsole;
+  Printer ThePrinter;
 
   Settings Config;
   CallTally Tally;

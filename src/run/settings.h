@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "textio/file_table.h"
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

@@ -7,7 +7,7 @@
 #include "platform/calendar.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/small_bytes.h"
+#include "base/small_bytes.h"
 #include "textio/error_number.h"
 #include "textio/print_column.h"
 

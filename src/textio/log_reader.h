@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "textio/file_table.h"
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

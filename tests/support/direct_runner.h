@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/retry_unit.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 

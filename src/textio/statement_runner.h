@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 namespace tolvarek {
 
@@ -36,8 +36,8 @@ struct StatementSite {
 class UnitRef {
  public:
   template <typename F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, UnitRef>)
-  UnitRef(F&& unit)  // NOLINT(google-explicit-constructor): lambdas pass straight in
+  requires(!std::is_same_v<std::remove_cvref_t<F>, UnitRef>)
+      UnitRef(F&& unit)  // NOLINT(google-explicit-constructor): lambdas pass straight in
       : object_(const_cast<void*>(static_cast<const void*>(&unit))),
         call_([](void* object) { (*static_cast<std::remove_reference_t<F>*>(object))(); }) {}
   void operator()() const { call_(object_); }

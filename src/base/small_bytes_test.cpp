@@ -1,4 +1,4 @@
-#include "platform/small_bytes.h"
+#include "base/small_bytes.h"
 
 #include <gtest/gtest.h>
 
