@@ -96,6 +96,18 @@ struct TakeLines {
   }
 };
 
+// The two sweeps with the maps of one form (for the forms that need no target of their own).
+template <SpecialByteMap (*Map)(const char*)>
+LineEnds CountLinesWith(std::string_view bytes, std::size_t longestLine) {
+  return SweepWith(bytes, longestLine, Map, CountLines);
+}
+
+template <SpecialByteMap (*Map)(const char*)>
+LineEnds TakeLinesWith(std::string_view bytes, std::size_t longestLine,
+                       std::span<std::string_view> lines) {
+  return SweepWith(bytes, longestLine, Map, TakeLines{bytes, lines});
+}
+
 }  // namespace
 
 std::size_t FindSpecialBytePortable(std::string_view bytes) {
@@ -120,12 +132,12 @@ SpecialByteMap MapSpecialBytesPortable(const char* bytes) {
 }
 
 LineEnds CountCrLfLinesPortable(std::string_view bytes, std::size_t longestLine) {
-  return SweepWith(bytes, longestLine, MapSpecialBytesPortable, CountLines);
+  return CountLinesWith<MapSpecialBytesPortable>(bytes, longestLine);
 }
 
 LineEnds SweepCrLfLinesPortable(std::string_view bytes, std::size_t longestLine,
                                 std::span<std::string_view> lines) {
-  return SweepWith(bytes, longestLine, MapSpecialBytesPortable, TakeLines{bytes, lines});
+  return TakeLinesWith<MapSpecialBytesPortable>(bytes, longestLine, lines);
 }
 
 #if defined(TOLVAREK_X86_VECTORS)
@@ -158,21 +170,6 @@ unsigned LowByteMask(__m128i block) {
     map.LowBytes |= std::uint64_t{LowByteMask(block)} << shift;
   }
   return map;
-}
-
-const auto kMapPieceSse2 = [](const char* piece) { return MapSpecialBytesSse2(piece); };
-
-SpecialByteMap MapSpecialBytesSse2Call(const char* bytes) {
-  return MapSpecialBytesSse2(bytes);
-}
-
-LineEnds CountCrLfLinesSse2(std::string_view bytes, std::size_t longestLine) {
-  return SweepWith(bytes, longestLine, kMapPieceSse2, CountLines);
-}
-
-LineEnds SweepCrLfLinesSse2(std::string_view bytes, std::size_t longestLine,
-                            std::span<std::string_view> lines) {
-  return SweepWith(bytes, longestLine, kMapPieceSse2, TakeLines{bytes, lines});
 }
 
 std::size_t FindSpecialByteSse2(std::string_view bytes) {
@@ -249,21 +246,6 @@ uint8x16_t LowBytes(uint8x16_t block) {
           LaneBits(LowBytes(a), LowBytes(b), LowBytes(c), LowBytes(d))};
 }
 
-const auto kMapPieceNeon = [](const char* piece) { return MapSpecialBytesNeon(piece); };
-
-SpecialByteMap MapSpecialBytesNeonCall(const char* bytes) {
-  return MapSpecialBytesNeon(bytes);
-}
-
-LineEnds CountCrLfLinesNeon(std::string_view bytes, std::size_t longestLine) {
-  return SweepWith(bytes, longestLine, kMapPieceNeon, CountLines);
-}
-
-LineEnds SweepCrLfLinesNeon(std::string_view bytes, std::size_t longestLine,
-                            std::span<std::string_view> lines) {
-  return SweepWith(bytes, longestLine, kMapPieceNeon, TakeLines{bytes, lines});
-}
-
 std::size_t FindSpecialByteNeon(std::string_view bytes) {
   std::size_t at = 0;
   for (; at + 16 <= bytes.size(); at += 16) {
@@ -291,17 +273,19 @@ using SweepFunction = LineEnds (*)(std::string_view bytes, std::size_t longestLi
 
 #if defined(TOLVAREK_X86_VECTORS)
 constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable, FindSpecialByteSse2};
-constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesSse2Call,
-                                              nullptr, MapSpecialBytesAvx2};
-constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable, CountCrLfLinesSse2,
-                                                  nullptr, CountCrLfLinesAvx2};
-constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable, SweepCrLfLinesSse2,
-                                                  nullptr, SweepCrLfLinesAvx2};
+constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesSse2, nullptr,
+                                              MapSpecialBytesAvx2};
+constexpr RoutineForms<CountFunction> kCountForms{
+    CountCrLfLinesPortable, CountLinesWith<MapSpecialBytesSse2>, nullptr, CountCrLfLinesAvx2};
+constexpr RoutineForms<SweepFunction> kSweepForms{
+    SweepCrLfLinesPortable, TakeLinesWith<MapSpecialBytesSse2>, nullptr, SweepCrLfLinesAvx2};
 #elif defined(TOLVAREK_ARM_VECTORS)
 constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable, FindSpecialByteNeon};
-constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesNeonCall};
-constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable, CountCrLfLinesNeon};
-constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable, SweepCrLfLinesNeon};
+constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesNeon};
+constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable,
+                                                  CountLinesWith<MapSpecialBytesNeon>};
+constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable,
+                                                  TakeLinesWith<MapSpecialBytesNeon>};
 #else
 constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable};
 constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable};
