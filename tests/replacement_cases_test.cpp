@@ -103,6 +103,31 @@ TEST(ReplacementCases, WhatCannotBeKeptIsTold) {
   EXPECT_NE(board.Read("bulletin/CALLINFO.CLR"), "old");
 }
 
+// A link into a folder that does not exist is refused before anything changes, with the general
+// not-found message (the log is not what is missing) and a line naming the link and its target.
+TEST(ReplacementCases, ALinkIntoAMissingFolderIsRefusedBeforeAnythingChanges) {
+  const std::string kNotFound =
+      "** ERROR - File or path not found.\r\n"
+      "Run INSTALL again and include the correct path and files.\r\n";
+  for (const std::string name : {"work/CALLBACK.LOG", "bulletin/CALLINFO.CLR"}) {
+    ScratchBoard board;
+    const std::string target = (board.Path() / "gone/archive" / name).string();
+    std::filesystem::create_symlink(target, board.Path() / name);
+    const ChildResult run = RunOn(board);
+    EXPECT_EQ(run.Status, 76) << name;
+    EXPECT_TRUE(run.Output.ends_with(" - " + kNotFound) ||
+                run.Output.ends_with("-\r\n" + kNotFound))
+        << name << run.Output.substr(run.Output.size() - 300);
+    EXPECT_EQ(board.Marked(run.Error), "tolvarek: <board>/" + name +
+                                           ": cannot create: it is a symbolic link to " +
+                                           board.Marked(target) + ", whose folder does not exist\n")
+        << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(board.Path() / name)) << name;
+    EXPECT_EQ(board.Read(kLog), SampleBoardFile(kLog)) << name;
+    EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte")) << name;
+  }
+}
+
 // A FIFO is no file to read or to replace: the run ends with the access error, nothing waits.
 TEST(ReplacementCases, AFifoIsNotARegularFile) {
   struct Case {
