@@ -12,17 +12,10 @@ set -euo pipefail
 native=$1
 static=$2
 emulator=("${@:3}")
-if [ ! -x "$native/tolvarek" ] || [ ! -x "$native/make_caller_log" ]; then
-  echo "SKIP: no build for this machine in $native to compare with" \
-    "(cmake --workflow --preset default makes it)"
-  exit 77
-fi
 if ! command -v file >/dev/null; then
   echo "SKIP: file is not installed (Debian package file)"
   exit 77
 fi
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-same-as-dynamic.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 run_under=(env -i)
 # shellcheck source=tests/support/board_runs.sh
 source tests/support/board_runs.sh

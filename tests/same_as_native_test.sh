@@ -10,17 +10,10 @@ native=$1
 cross=$2
 emulator=("${@:3}")
 today="2026-12-22 12:00:00"
-if [ ! -x "$native/tolvarek" ] || [ ! -x "$native/make_caller_log" ]; then
-  echo "SKIP: no build for this machine in $native to compare with" \
-    "(cmake --workflow --preset default makes it)"
-  exit 77
-fi
 if ! command -v faketime >/dev/null; then
   echo "SKIP: faketime is not installed (Debian package faketime)"
   exit 77
 fi
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-same-as-native.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 run_under=(faketime "$today")
 # shellcheck source=tests/support/board_runs.sh
 source tests/support/board_runs.sh

@@ -1,7 +1,16 @@
 # shellcheck shell=bash
 # Sourced by the tests that compare another build's program with the build for this machine on
-# copies of one board. The sourcing script sets `scratch` (a folder of its own) and `native` (the
-# build for this machine), and `run_under` (the words both programs are started under).
+# copies of one board. The sourcing script sets `native` (the build for this machine) and
+# `run_under` (the words both programs are started under); sourcing skips the test when there is
+# no such build, and makes the folder `scratch` for the runs, removed at the end.
+
+if [ ! -x "$native/tolvarek" ] || [ ! -x "$native/make_caller_log" ]; then
+  echo "SKIP: no build for this machine in $native to compare with" \
+    "(cmake --workflow --preset default makes it)"
+  exit 77
+fi
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-board-runs.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 
 fail() {
   printf 'FAIL: %s\n' "$*" >&2
