@@ -29,6 +29,10 @@ if ! command -v file >/dev/null; then
   echo "SKIP: file is not installed (Debian package file)"
   exit 77
 fi
+if [ ${#emulator[@]} -gt 0 ] && ! command -v "${emulator[0]}" >/dev/null; then
+  echo "SKIP: ${emulator[0]} is not installed (Debian package qemu-user)"
+  exit 77
+fi
 
 rm -rf "$out"
 mkdir -p "$out/first" "$out/again" "$out/unpacked"
