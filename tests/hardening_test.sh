@@ -4,7 +4,7 @@
 # read-only after they are all resolved at start) and a stack that is not executable; a Windows
 # program has its address randomised with high entropy and its data never executed. readelf
 # shows it for ELF, objdump for Windows. A static ELF program has no loader and needs no
-# library; static-pie linked it is position-independent with full RELRO all the same, plainly
+# library, not even the C library's modules for looking up users or hosts; static-pie linked it is position-independent with full RELRO all the same, plainly
 # static linked (where the C library has no start file for static PIE) it has its RELRO
 # segment, made read-only once the start code has relocated it.
 # Usage: tests/hardening_test.sh READELF OBJDUMP PROGRAM [dynamic|static-pie|static]
@@ -39,6 +39,10 @@ else
   else
     ! grep -q INTERP <<<"$segments" || fail "a program loader is named: not linked statically"
     ! grep -q NEEDED <<<"$dynamic" || fail "shared libraries needed:"$'\n'"$(grep NEEDED <<<"$dynamic")"
+    # A static C library looks up users, groups and hosts only through its shared NSS modules.
+    lookups=$("$readelf" -sW "$program" | awk '{print $8}' |
+      grep -E '^(getpw|getgr|getsp|getaddrinfo|gethostby|getservby|getnetby|getprotoby)' | sort -u || true)
+    [ -z "$lookups" ] || fail "names looked up through NSS, which needs its shared libraries:" $lookups
   fi
   if [ "$linkage" = static ]; then
     grep -qE 'Type: +EXEC' <<<"$header" || fail "not plainly static: $(grep Type: <<<"$header")"
