@@ -1,5 +1,6 @@
-# Installing TOLVAREK like any other Unix tool, and the Debian package that CPack makes of it.
-# The version is the one of project(); --version, the manual page and the package all take it
+# Installing TOLVAREK like any other Unix tool, and the Debian package that CPack makes of it
+# (packaging/debian.cmake) or, for a static build, its archive (packaging/static_archive.cmake).
+# The version is the one of project(); --version, the manual page and the packages all take it
 # from there. The shell tests of these, of the examples the README gives and of a build without
 # GoogleTest are registered here too. Windows has packaging/windows.cmake instead.
 
@@ -48,25 +49,6 @@ install(FILES ${TOLVAREK_MANUAL_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man
 install(FILES README.md LICENSE ${TOLVAREK_PACKAGING_DIR}/copyright ${TOLVAREK_CHANGELOG_GZ}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_VENDOR "the TOLVAREK developers")
-set(CPACK_PACKAGE_CONTACT "TOLVAREK developers <tolvarek@example.org>")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "TOLVAREK tallies the caller log of a Wendmore bulletin-board system by keyword\n"
-    "(calls, uploads, downloads, comments, pages, bulletins read, messages, doors,\n"
-    "local log-ons), shows the counts on an 80x25 text console, and publishes them\n"
-    "to the board's callers as an ANSI colour bulletin (.CLR) and a plain one\n"
-    "(.BBS). It then moves the log into CALLBACK.LOG and stores today's date as the\n"
-    "start of the next report. Meant to run every night from cron or a systemd\n"
-    "timer in the board's directory, beside a DOS emulator.")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A cross build's toolchain file names the Debian architecture it builds for.
 if(NOT TOLVAREK_DEBIAN_ARCHITECTURE)
   find_program(TOLVAREK_DPKG dpkg)
@@ -75,30 +57,22 @@ if(NOT TOLVAREK_DEBIAN_ARCHITECTURE)
                     OUTPUT_VARIABLE TOLVAREK_DEBIAN_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
   endif()
 endif()
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TOLVAREK_DEBIAN_ARCHITECTURE})
-include(CPack)
+
+# A static build is shipped as an archive that any Linux release can unpack, every other build
+# as a Debian package.
+if(TOLVAREK_STATIC)
+  include(${TOLVAREK_PACKAGING_DIR}/static_archive.cmake)
+else()
+  include(${TOLVAREK_PACKAGING_DIR}/debian.cmake)
+endif()
 
 if(TOLVAREK_TESTS)
-  set(TOLVAREK_PACKAGE_TEST_DIR ${CMAKE_CURRENT_BINARY_DIR}/package-test)
   add_test(NAME Install.IntoScratchDestdirAndRun
            COMMAND tests/install_test.sh ${CMAKE_COMMAND} ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_VERSION}
                    ${CMAKE_CROSSCOMPILING_EMULATOR}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME ManualPage.RendersWithoutWarnings
            COMMAND tests/manual_page_test.sh ${TOLVAREK_MANUAL_PAGE}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME Package.Builds
-           COMMAND tests/package_build.sh ${CMAKE_CPACK_COMMAND}
-                   ${CMAKE_CURRENT_BINARY_DIR}/CPackConfig.cmake ${TOLVAREK_PACKAGE_TEST_DIR}
-                   ${TOLVAREK_DEBIAN_ARCHITECTURE}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME Package.HoldsProgramManualPageAndFields
-           COMMAND tests/package_contents_test.sh ${TOLVAREK_PACKAGE_TEST_DIR} ${PROJECT_VERSION}
-                   ${TOLVAREK_DEBIAN_ARCHITECTURE}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME Package.PassesLintian
-           COMMAND tests/lintian_test.sh ${TOLVAREK_PACKAGE_TEST_DIR} ${PROJECT_VERSION}
-                   ${TOLVAREK_DEBIAN_ARCHITECTURE}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   # What the README gives the sysop to copy, and a build where GoogleTest is missing.
   add_test(NAME Readme.SettingsExampleRunsTheSampleBoard
@@ -116,14 +90,9 @@ if(TOLVAREK_TESTS)
   add_test(NAME Build.ConfiguresWithoutGoogleTest
            COMMAND tests/configure_without_googletest_test.sh ${CMAKE_COMMAND}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  # Both an install and CPack write install_manifest.txt into the build tree.
-  set_tests_properties(Install.IntoScratchDestdirAndRun Package.Builds
-                       PROPERTIES RESOURCE_LOCK build_tree_install)
-  set_tests_properties(Package.Builds PROPERTIES FIXTURES_SETUP debian_package)
-  set_tests_properties(Package.HoldsProgramManualPageAndFields Package.PassesLintian
-                       PROPERTIES FIXTURES_REQUIRED debian_package)
+  # An install writes install_manifest.txt into the build tree, as CPack does.
+  set_tests_properties(Install.IntoScratchDestdirAndRun PROPERTIES RESOURCE_LOCK build_tree_install)
   set_tests_properties(Install.IntoScratchDestdirAndRun ManualPage.RendersWithoutWarnings
-                       Package.Builds Package.HoldsProgramManualPageAndFields Package.PassesLintian
                        Readme.SettingsExampleRunsTheSampleBoard
                        Readme.SystemdUnitsPassVerifyAndRunTheBoard Readme.CrontabLineRunsInACleanShell
                        Readme.WindowsStepsStandInTheManual Build.ConfiguresWithoutGoogleTest

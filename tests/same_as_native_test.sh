@@ -10,45 +10,17 @@ native=$1
 cross=$2
 emulator=("${@:3}")
 today="2026-12-22 12:00:00"
-if [ ! -x "$native/tolvarek" ] || [ ! -x "$native/make_caller_log" ]; then
-  echo "SKIP: no build for this machine in $native to compare with" \
-    "(cmake --workflow --preset default makes it)"
-  exit 77
-fi
 if ! command -v faketime >/dev/null; then
   echo "SKIP: faketime is not installed (Debian package faketime)"
   exit 77
 fi
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  exit 1
-}
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-same-as-native.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-
-# Runs a program command in a copy of the board $1 with the log $2 (the board's own when empty),
-# into the folder $3: the board afterwards, and its console stream in $3.console.
-run_on_board() {
-  local board=$1 log=$2 into=$3
-  shift 3
-  cp -R "$board/." "$into/"
-  [ -z "$log" ] || cp "$log" "$into/work/CALLERS.LOG"
-  (cd "$into" && faketime "$today" "$@" </dev/null >"$into.console" 2>&1) || echo "$?" >"$into.status"
-}
+run_under=(faketime "$today")
+# shellcheck source=tests/support/board_runs.sh
+source tests/support/board_runs.sh
 
 compare_runs() {  # compare_runs NAME BOARD LOG
-  local name=$1 board=$2 log=$3
-  mkdir -p "$scratch/$name.native" "$scratch/$name.cross"
-  run_on_board "$board" "$log" "$scratch/$name.native" "$native/tolvarek"
-  run_on_board "$board" "$log" "$scratch/$name.cross" "${emulator[@]}" "$cross/tolvarek"
-  for file in .console .status /tolvarek.dte /bulletin/CALLINFO.CLR /bulletin/CALLINFO.BBS \
-              /work/CALLBACK.LOG /work/CALLERS.LOG; do
-    local mine=$scratch/$name.native$file theirs=$scratch/$name.cross$file
-    if [ -e "$mine" ] || [ -e "$theirs" ]; then
-      cmp "$mine" "$theirs" || fail "$name: ${file#/} differs from the native build's"
-    fi
-  done
-  [ -s "$scratch/$name.native/bulletin/CALLINFO.BBS" ] || fail "$name: the run wrote no bulletin"
+  run_both "$@" "${emulator[@]}" "$cross/tolvarek"
+  same_runs "$1"
 }
 
 compare_runs sample-board examples/board ""

@@ -34,6 +34,7 @@ bool HaveFaketime() {
 }
 
 TEST(SampleBoard, RedirectedRun) {
+  if (!ProgramTakesPreloads()) GTEST_SKIP() << kStaticProgramTakesNoPreloads;
   if (!HaveFaketime()) GTEST_SKIP() << "install faketime to fix the date of the run";
   ScratchBoard board;
   const ChildResult run =
@@ -45,6 +46,7 @@ TEST(SampleBoard, RedirectedRun) {
 }
 
 TEST(SampleBoard, RunInAnEightyByTwentyFiveTerminal) {
+  if (!ProgramTakesPreloads()) GTEST_SKIP() << kStaticProgramTakesNoPreloads;
   if (!HaveProgram("tmux")) GTEST_SKIP() << "install tmux to run the terminal test";
   if (!HaveFaketime()) GTEST_SKIP() << "install faketime to fix the date of the run";
   ScratchBoard board;

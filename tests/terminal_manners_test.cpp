@@ -98,6 +98,7 @@ bool RunOver(const std::string& pane) {
 class TerminalManners : public testing::Test {
  protected:
   void SetUp() override {
+    if (!ProgramTakesPreloads()) GTEST_SKIP() << kStaticProgramTakesNoPreloads;
     if (!HaveProgram("tmux")) GTEST_SKIP() << "install tmux to run the terminal tests";
     if (!HaveProgram("faketime")) GTEST_SKIP() << "install faketime to fix the date of the run";
   }

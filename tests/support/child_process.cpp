@@ -106,6 +106,10 @@ std::string PreloadingShellLine(const std::string& hostPreload, const std::strin
   return ShellLine({"env", "LD_PRELOAD=" + hostPreload}) + " " + ShellLine(command);
 }
 
+bool ProgramTakesPreloads() {
+  return TOLVAREK_PROGRAM_TAKES_PRELOADS;
+}
+
 bool HaveProgram(const std::string& name) {
   return RunChild({"sh", "-c", "command -v " + name}, "/").Status == 0;
 }

@@ -37,6 +37,12 @@ std::string ShellLine(const std::vector<std::string>& words);
 // program itself (a library that wraps the program's own calls).
 std::string PreloadingShellLine(const std::string& hostPreload, const std::string& programPreload);
 
+// Whether a library preloaded for the program under test reaches it (faketime's, the tests'
+// shim): not when the program is linked statically. The tests that need one skip with this:
+bool ProgramTakesPreloads();
+inline constexpr const char* kStaticProgramTakesNoPreloads =
+    "the program is linked statically: no preloaded library (faketime) reaches it";
+
 // Whether a program is on the PATH.
 bool HaveProgram(const std::string& name);
 
