@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
     return answer.ExitStatus;
   }
   const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");
-  return tolvarek::RunReport(host->View());
+  return tolvarek::RunReport(host->View(), answer.WebPage);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/host_platform.h"
+#include "platform/host_tree_outside_files.h"
 #include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
@@ -71,7 +72,9 @@ class Win32Platform final : public HostPlatform {
   // modes are put back.
   ~Win32Platform() override { display_->Finish(); }
 
-  Platform View() override { return {*fileSystem_, *display_, keyboard_, calendar_, messages_}; }
+  Platform View() override {
+    return {*fileSystem_, *display_, keyboard_, calendar_, messages_, outside_};
+  }
 
  private:
   // Declared first, so that the console is put back only after the display's last screen.
@@ -83,6 +86,7 @@ class Win32Platform final : public HostPlatform {
   Win32Calendar calendar_;
   StandardOutput standardError_;
   SinkMessageStream messages_;
+  HostTreeOutsideFiles outside_;
 };
 
 }  // namespace
