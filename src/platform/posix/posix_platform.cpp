@@ -117,6 +117,10 @@ class PosixPlatform final : public HostPlatform {
 
 }  // namespace
 
+std::vector<std::string> HostArguments(int argc, char** argv) {
+  return {argv + 1, argv + argc};
+}
+
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
   OpenClosedStandardDescriptors();
   KeepRunningWhenOutputCloses();

@@ -1,6 +1,10 @@
 #include <fcntl.h>
 #include <io.h>
+// <shellapi.h> stands on what <windows.h> declares.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include <cstdio>
 #include <memory>
@@ -10,6 +14,7 @@
 #include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_calendar.h"
 #include "platform/win32/win32_console_output.h"
 #include "platform/win32/win32_console_session.h"
@@ -90,6 +95,21 @@ class Win32Platform final : public HostPlatform {
 };
 
 }  // namespace
+
+// An argument that is no UTF-16 text (a lone surrogate) is taken as the C library gave it.
+std::vector<std::string> HostArguments(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return arguments;
+  arguments.resize(count > 0 ? static_cast<std::size_t>(count - 1) : 0);
+  for (int at = 1; at < count; ++at) {
+    if (std::optional<std::string> text = Utf8OfWide(wide[at]))
+      arguments[static_cast<std::size_t>(at - 1)] = std::move(*text);
+  }
+  ::LocalFree(wide);
+  return arguments;
+}
 
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
   return std::make_unique<Win32Platform>(rootDirectory);
