@@ -18,13 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/emulated_terminal.h"
+#include "support/page_text.h"
 #include "support/scratch_board.h"
 #include "support/scratch_directory.h"
 
@@ -245,21 +245,7 @@ class Browser {
 
   // The text of the page's screen as the browser holds it, row by row.
   std::vector<std::string> ScreenText(const fs::path& page) {
-    const std::string dom = Show(page, {"--dump-dom"}).Output;
-    const std::size_t start = dom.find("<pre>");
-    const std::size_t end = dom.find("</pre>");
-    if (start == std::string::npos || end == std::string::npos) return {};
-    std::string text =
-        std::regex_replace(dom.substr(start + 5, end - start - 5), std::regex("<[^>]*>"), "");
-    for (const auto& [entity, character] :
-         {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&nbsp;", "\xc2\xa0"}, {"&amp;", "&"}})
-      text = std::regex_replace(text, std::regex(entity), character);
-    std::vector<std::string> rows;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
-      rows.push_back(text.substr(from, at - from));
-    rows.push_back(text.substr(from));
-    return rows;
+    return PageScreenRows(Show(page, {"--dump-dom"}).Output);
   }
 
  private:

@@ -6,24 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "support/page_text.h"
+
 namespace tolvarek {
 namespace {
-
-// The text of the page's screen, markup taken out and entities read, row by row.
-std::vector<std::string> ScreenRows(const std::string& page) {
-  const std::size_t start = page.find("<pre>") + 5;
-  std::string text = std::regex_replace(page.substr(start, page.find("</pre>") - start),
-                                        std::regex("<[^>]*>"), "");
-  for (const auto& [entity, character] :
-       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    text = std::regex_replace(text, std::regex(entity), character);
-  std::vector<std::string> rows;
-  std::size_t from = 0;
-  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-    rows.push_back(text.substr(from, end - from));
-  rows.push_back(text.substr(from));
-  return rows;
-}
 
 std::string Padded(std::string text, std::size_t glyphBytes = 0) {
   text.resize(80 + glyphBytes, ' ');
@@ -35,7 +21,7 @@ TEST(HtmlPageOf, TwentyFiveRowsOfEightyCellsAsUtf8) {
       "\x1b[0;37;40m\x1b[2J\x1b[1;1H\x03        \x02\r\n\x1b[9;1H\x1b[1;35m\xc4\xc4\xcd\r\n"
       "\x1b[12;1H\x1b[1;34mCaller Information\r\n\x1b[24;1H\x05\r\n",
       "Board");
-  const std::vector<std::string> rows = ScreenRows(page);
+  const std::vector<std::string> rows = PageScreenRows(page);
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0], Padded(""));  // the board's codes show as blank cells
   EXPECT_EQ(rows[8], Padded("\xe2\x94\x80\xe2\x94\x80\xe2\x95\x90", 6));  // ─ ─ ═

@@ -137,14 +137,15 @@ compare "--help" : --help
 compare "--version" : --version
 compare "a wrong argument" : --colour
 
-# The web page at a path outside the board that only Windows' wide command line spells: the same
-# page on both hosts, and the same board.
+# The web page at a path outside the board that only Windows' wide command line spells, replacing
+# last night's: the same page on both hosts, and the same board.
 case="web page at a Unicode path"
 failuresBefore=$failures
 page=$'caf\303\251 \342\230\272 \316\251.html'  # UTF-8, whatever the locale
 for host in linux windows; do
   fresh_board "$scratch/$case/$host/board"
   mkdir -p "$scratch/$case/$host/www"
+  echo "last night's page" >"$scratch/$case/$host/www/$page"
 done
 run "$case/linux" "$linux" --html "$scratch/$case/linux/www/$page"
 run "$case/windows" "${emulator[@]}" "$windows" --html "$(windows_path "$scratch/$case/windows/www/$page")"
