@@ -38,7 +38,7 @@ struct FakeBoard {
   std::unique_ptr<ScriptedKeyboard> Keys;
   RecordingMessages Messages;
   // The web page's host path, when the run is to write one, and the files outside the board.
-  std::optional<std::string> WebPage;
+  std::optional<std::string> PagePath;
   FakeOutsideFiles Outside;
 };
 
