@@ -113,18 +113,23 @@ TEST(WebPageProgram, ABadCommandLineTouchesNothing) {
   }
 }
 
-TEST(WebPageProgram, MarkupInTheBoardNameIsEscaped) {
+// From the settings, the board's name; from the log, the first date of the period.
+TEST(WebPageProgram, MarkupInTheBoardNameAndTheLogIsEscaped) {
   ScratchBoard board;
   WebFolder web;
   board.Write("tolvarek.def",
               "Tom & Jerry's <BBS> \"Best\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n0\r\n");
+  board.Write("work/CALLERS.LOG", SampleBoardFile("work/CALLERS.LOG") + ">>>" +
+                                      std::string(45, ' ') + "<b>&\"x</\r\n");
   const ChildResult run = RunOn(board, {"--html", web / "callers.html"});
   ASSERT_EQ(run.Status, 0) << run.Error;
   const std::string page = FilesUnder(web.Path())["callers.html"];
   const std::string escaped = "Tom &amp; Jerry's &lt;BBS&gt; &quot;Best&quot; Node 01";
   EXPECT_NE(page.find("<title>Caller Information for " + escaped + "</title>"), std::string::npos);
   EXPECT_NE(page.find("Caller Information for " + escaped + "</span>"), std::string::npos);
+  EXPECT_NE(page.find(" From &lt;b&gt;&amp;&quot;x&lt;/ to "), std::string::npos);
   EXPECT_EQ(page.find("<BBS>"), std::string::npos);
+  EXPECT_EQ(page.find("<b>"), std::string::npos);
   EXPECT_EQ(page.find("Tom & "), std::string::npos);
 }
 
