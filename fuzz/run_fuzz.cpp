@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "doubles/fake_file_system.h"
+#include "doubles/fake_outside_files.h"
 #include "doubles/fixed_calendar.h"
 #include "platform/platform.h"
 #include "platform/terminal_frame.h"
@@ -266,7 +267,9 @@ void CheckRun(InputBytes& input) {
   ScriptedKeyboard keys(board.Keys);
   const FixedCalendar calendar(kToday);
   RecordingMessages messages;
-  const int status = RunReport(Platform{disk, display, keys, calendar, messages});
+  FakeOutsideFiles outside;
+  const int status =
+      RunReport(Platform{disk, display, keys, calendar, messages, outside}, std::nullopt);
 
   CheckStatus(status);
   Expect(disk.OpenHandleCount() == 0, "a file is still open after the run");

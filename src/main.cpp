@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,13 +9,14 @@
 #include "run/report_run.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const tolvarek::CommandLineAnswer answer = tolvarek::AnswerCommandLine(arguments);
+  const std::vector<std::string> arguments = tolvarek::HostArguments(argc, argv);
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  const tolvarek::CommandLineAnswer answer = tolvarek::AnswerCommandLine(words);
   if (!answer.RunReport) {
     std::fputs(answer.Output.c_str(), stdout);
     std::fputs(answer.Error.c_str(), stderr);
     return answer.ExitStatus;
   }
   const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");
-  return tolvarek::RunReport(host->View());
+  return tolvarek::RunReport(host->View(), answer.WebPage);
 }

@@ -4,7 +4,6 @@
 #include "doubles/fake_file_system.h"
 #include "doubles/fixed_calendar.h"
 #include "files/colour_bulletin.h"
-#include "platform/cp437.h"
 #include "support/direct_runner.h"
 #include "support/emulated_terminal.h"
 #include "support/recording_display.h"
@@ -39,20 +38,6 @@ std::string ColourBulletin() {
   WriteColourBulletin(printer, runner, 1, {tally, "Harbour Lights", "1", rule, clock});
   files.CloseFile(1);
   return disk.Contents("C:\\NEWS.CLR").value_or("");
-}
-
-// What a caller's terminal with a code page 437 font shows: control codes act, bytes 128 to 255
-// are their glyphs (fed to the emulator as UTF-8).
-std::string AsCodePage437Terminal(std::string_view bytes) {
-  std::string fed;
-  for (const char byte : bytes) {
-    if (static_cast<unsigned char>(byte) < 0x80) {
-      fed.push_back(byte);
-    } else {
-      fed.append(Cp437Glyph(static_cast<unsigned char>(byte)));
-    }
-  }
-  return fed;
 }
 #endif
 

@@ -1,12 +1,13 @@
 // Faults injected into the real program's system calls with strace: a drive that is not ready
 // at the caller log's open, a disk that fills while the archive or the date is written, a rename
 // of the log that the host refuses, a commit of its directory that fails, a signal while a
-// bulletin is written. Standard error names the file of a failure that ends the run, in the
-// host's words.
+// bulletin or the web page is written, a disk that fills at the web page. Standard error names
+// the file of a failure that ends the run, in the host's words.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,45 +120,95 @@ TEST(FaultInjection, DiskFullAtTheDateEndsTheRunBeforeTheMove) {
   EXPECT_FALSE(board.Exists("TOLVAREK.$$$"));
 }
 
-// A run ended by a signal while a bulletin is written leaves no scratch file where callers may see
-// it: the write of the bulletin is held up, and the signal sent once the scratch file is there.
-TEST(FaultInjection, AnEndingSignalWhileABulletinIsWrittenLeavesNoScratchFile) {
-  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
-  // The shell starts strace with the program, waits for the scratch file, then signals strace's
-  // child, the program.
+// Runs the program under strace with the first write to a scratch file held up, and sends the
+// program a signal once the scratch file is there: the shell starts strace with the program,
+// waits for the scratch file, then signals strace's child, the program. Returns what the shell
+// printed: the exit status of the run.
+std::string SignalledWhileWriting(const ScratchBoard& board, const std::string& scratch,
+                                  const std::string& signal,
+                                  const std::vector<std::string>& arguments = {}) {
   const std::string signalWhenThere =
       "scratch=$1; signal=$2; shift 2; \"$@\" </dev/null >/dev/null 2>&1 & tracer=$!; i=0; "
       "while [ ! -e \"$scratch\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; "
       "for pid in $(cat /proc/$tracer/task/*/children); do kill -$signal $pid; done; "
       "wait $tracer; echo $?";
+  std::vector<std::string> argv = {"sh",
+                                   "-c",
+                                   signalWhenThere,
+                                   "sh",
+                                   scratch,
+                                   signal,
+                                   "strace",
+                                   "-f",
+                                   "-o",
+                                   "/dev/null",
+                                   "-e",
+                                   "trace=pwrite64",
+                                   "-P",
+                                   scratch,
+                                   "-e",
+                                   "inject=pwrite64:delay_enter=2000000:when=1"};
+  for (const std::string& word : ProgramCommand({}, arguments)) argv.push_back(word);
+  return RunChild(argv, board.Path(), "", kUnderToolEnvironment).Output;
+}
+
+std::string StatusOfSignal(const std::string& signal) {
+  return std::to_string(128 + (signal == "TERM" ? SIGTERM : SIGHUP)) + "\n";
+}
+
+// A run ended by a signal while a bulletin is written leaves no scratch file where callers may see
+// it.
+TEST(FaultInjection, AnEndingSignalWhileABulletinIsWrittenLeavesNoScratchFile) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
   for (const std::string signal : {"TERM", "HUP"}) {
     ScratchBoard board;
     const std::string scratch = (board.Path() / "bulletin/CALLINFO.$$$").string();
-    std::vector<std::string> argv = {"sh",
-                                     "-c",
-                                     signalWhenThere,
-                                     "sh",
-                                     scratch,
-                                     signal,
-                                     "strace",
-                                     "-f",
-                                     "-o",
-                                     "/dev/null",
-                                     "-e",
-                                     "trace=pwrite64",
-                                     "-P",
-                                     scratch,
-                                     "-e",
-                                     "inject=pwrite64:delay_enter=2000000:when=1"};
-    for (const std::string& word : ProgramCommand()) argv.push_back(word);
-    const ChildResult run = RunChild(argv, board.Path(), "", kUnderToolEnvironment);
-    EXPECT_EQ(run.Output, std::to_string(128 + (signal == "TERM" ? SIGTERM : SIGHUP)) + "\n")
-        << signal << run.Error;
+    EXPECT_EQ(SignalledWhileWriting(board, scratch, signal), StatusOfSignal(signal)) << signal;
     EXPECT_FALSE(board.Exists("bulletin/CALLINFO.$$$")) << signal;
     EXPECT_FALSE(board.Exists("bulletin/CALLINFO.CLR")) << signal;
     EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG")) << signal;
     EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte")) << signal;
   }
+}
+
+// The web page is written last: a signal then leaves the board's files done, the last page
+// whole and no scratch file beside it.
+TEST(FaultInjection, AnEndingSignalWhileTheWebPageIsWrittenLeavesNoScratchFile) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  for (const std::string signal : {"TERM", "HUP"}) {
+    ScratchBoard board;
+    std::filesystem::create_directory(board.Path() / "www");
+    board.Write("www/callers.html", "last night's page");
+    const std::string page = (board.Path() / "www/callers.html").string();
+    const std::string scratch = (board.Path() / "www/.callers.html.tolvarek").string();
+    EXPECT_EQ(SignalledWhileWriting(board, scratch, signal, {"--html", page}),
+              StatusOfSignal(signal))
+        << signal;
+    EXPECT_FALSE(board.Exists("www/.callers.html.tolvarek")) << signal;
+    EXPECT_EQ(board.Read("www/callers.html"), "last night's page") << signal;
+    EXPECT_FALSE(board.Exists("work/CALLERS.LOG")) << signal;
+    EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u) << signal;
+  }
+}
+
+TEST(FaultInjection, DiskFullAtTheWebPageEndsWith61AndTheBoardDone) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  ScratchBoard board;
+  std::filesystem::create_directory(board.Path() / "www");
+  board.Write("www/callers.html", "last night's page");
+  const std::string page = (board.Path() / "www/callers.html").string();
+  const ChildResult run =
+      RunWithFault(board, "pwrite64", (board.Path() / "www/.callers.html.tolvarek").string(),
+                   "ENOSPC", "", ProgramCommand({}, {"--html", page}));
+  EXPECT_EQ(run.Status, 61) << run.Error;
+  EXPECT_EQ(board.Marked(ProgramErrors(run.Error)),
+            "tolvarek: <board>/www/callers.html: cannot write: No space left on device; the "
+            "board's own files are all done\n");
+  EXPECT_EQ(run.Output.find("Disk full"), std::string::npos) << run.Output;
+  EXPECT_EQ(board.Read("www/callers.html"), "last night's page");
+  EXPECT_FALSE(board.Exists("www/.callers.html.tolvarek"));
+  EXPECT_FALSE(board.Exists("work/CALLERS.LOG"));
+  EXPECT_TRUE(board.Exists("bulletin/CALLINFO.CLR"));
 }
 
 TEST(FaultInjection, ARefusedRenameOfTheLogCopiesIt) {

@@ -25,6 +25,7 @@
 #include "run/screens.h"
 #include "support/child_process.h"
 #include "support/pseudo_terminal.h"
+#include "support/scratch_board.h"
 #include "textio/text.h"
 
 extern char** environ;
@@ -53,18 +54,6 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Every directory and file under a directory, files with their bytes.
-using Tree = std::map<std::string, std::string>;
-
-Tree Snapshot(const fs::path& directory) {
-  Tree entries;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = fs::relative(entry.path(), directory).string();
-    entries[name] = entry.is_directory() ? "<directory>" : ReadFile(entry.path());
-  }
-  return entries;
 }
 
 // Runs the program in a directory, standard input from /dev/null and standard output to a
@@ -143,7 +132,9 @@ class HostileSettingsTest : public testing::Test {
   }
 
   // The board's files and the files outside it, to compare before and after a run.
-  std::pair<Tree, Tree> Files() const { return {Snapshot(board_), Snapshot(outside_)}; }
+  std::pair<DirectoryFiles, DirectoryFiles> Files() const {
+    return {FilesUnder(board_), FilesUnder(outside_)};
+  }
 
   fs::path root_;
   fs::path board_;

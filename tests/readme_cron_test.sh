@@ -41,7 +41,8 @@ run_cron_line() {
   local board=$1 home=$2 stand_in=$3 job
   job=${command//\/srv\/bbs/$board}
   job=${job//\/usr\/local\/bin\/tolvarek/$stand_in}
-  mkdir -p "$home"
+  job=${job//\/var\/www\/html/$board.www}
+  mkdir -p "$home" "$board.www"
   env -i HOME="$home" LOGNAME=bbs SHELL=/bin/sh PATH=/usr/bin:/bin /bin/sh -c "$job" </dev/null 2>&1 ||
     fail "the crontab line ended with status $? for $board"
 }
@@ -55,6 +56,7 @@ for naming in "work callers.log" "WORK CALLERS.LOG" "Work CallErs.lOG"; do
   mail=$(run_cron_line "$board" "$board.home" "$scratch/tolvarek")
   [ -z "$mail" ] || fail "a good run on $work/$log mailed:"$'\n'"$mail"
   expect_ran "$board" "$work/$log"
+  expect_page "$board.www"
   grep -qaF 'Saving - C:\BULLETIN\CALLINFO.BBS' "$board.home/tolvarek.last" ||
     fail "tolvarek.last does not hold the console of the run on $work/$log"
   [ ! -e "$board.home/tolvarek.run" ] || fail "tolvarek.run is left after a completed run"

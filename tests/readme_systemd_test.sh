@@ -51,11 +51,12 @@ program_stand_in "$scratch/tolvarek" "${emulator[@]}" "$program"
 # "completed" or "failed N".
 run_service() {
   local board=$1 setting command status
-  mkdir -p "$board.logs"
+  mkdir -p "$board.logs" "$board.www"
   for setting in ExecCondition ExecStartPre ExecStart ExecStartPost; do
     while IFS= read -r command; do
       command=${command//\/usr\/local\/bin\/tolvarek/$scratch/tolvarek}
       command=${command//\/var\/log\/tolvarek/$board.logs}
+      command=${command//\/var\/www\/html/$board.www}
       status=0
       (cd "$board" && env -i PATH=/usr/bin:/bin /bin/sh -c "exec $command") </dev/null \
         >>"$board.journal" 2>&1 || status=$?
@@ -80,6 +81,7 @@ for naming in "work callers.log" "WORK CALLERS.LOG" "Work CallErs.lOG"; do
   result=$(run_service "$board")
   [ "$result" = completed ] || fail "the service on $work/$log: $result: $(cat "$board.journal")"
   expect_ran "$board" "$work/$log"
+  expect_page "$board.www"
   saved=("$board/$work"/CALLBACK.LOG.[0-9]*)
   [ "${#saved[@]}" = 1 ] && [ "$(cat "${saved[0]}")" = $'the period before\r' ] ||
     fail "the service on $work/$log did not keep the period before: $(ls "$board/$work")"

@@ -158,8 +158,8 @@ TEST(StandardError, TwoKnownArgumentsAreOneTooMany) {
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Output, "");
   EXPECT_EQ(run.Error,
-            "tolvarek: it takes one argument at most; run it with no arguments in the board's "
-            "directory, or see --help\n");
+            "tolvarek: --help and --version stand alone; run it in the board's directory with no "
+            "arguments or with --html FILE, or see --help\n");
   EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
 }
 

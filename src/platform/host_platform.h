@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,9 +19,14 @@ class HostPlatform {
   virtual Platform View() = 0;
 };
 
-// Each host family defines these in its folder under src/platform/. OpenHostPlatform is the one
-// host call of main; rootDirectory is the host directory that becomes drive C:.
+// Each host family defines these in its folder under src/platform/. OpenHostPlatform and
+// HostArguments are the host calls of main; rootDirectory is the host directory that becomes
+// drive C:.
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory);
+// The arguments after the program's name, in UTF-8 (a host path among them, --html's). Windows
+// gives main its command line in the ANSI code page, which cannot spell every file name, so there
+// they are taken from the wide command line.
+std::vector<std::string> HostArguments(int argc, char** argv);
 // The file system of the platform alone.
 std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory);
 

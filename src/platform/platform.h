@@ -5,16 +5,18 @@
 #include "platform/dos_file_system.h"
 #include "platform/keyboard.h"
 #include "platform/message_stream.h"
+#include "platform/outside_files.h"
 
 namespace tolvarek {
 
-// The machine the program believes it runs on.
+// The machine the program believes it runs on, and the host's files outside it (the web page).
 struct Platform {
   DosFileSystem& FileSystem;
   Display& Output;
   Keyboard& Keys;
   const Calendar& Clock;
   MessageStream& Messages;
+  OutsideFiles& Outside;
 };
 
 }  // namespace tolvarek

@@ -13,6 +13,7 @@
 #include "run/run_state.h"
 #include "run/screens.h"
 #include "run/stored_date.h"
+#include "textio/statement_copy.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -25,21 +26,34 @@ constexpr StatementSite kFormLogPath{"FormLogPath", kNoLineLabel};
 constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", kNoLineLabel};
 constexpr std::size_t kRuleLength = 79;
 constexpr char kRuleCharacter = '\xc4';
+// The web page shows the colour bulletin.
+constexpr std::size_t kColourBulletin = 0;
+static_assert(kBulletins[kColourBulletin].Write == WriteColourBulletin);
 
-void SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulletin, std::string_view path,
-                  bool first) {
+// Returns the bytes written, as the file holds them.
+std::string SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulletin,
+                         std::string_view path, bool first) {
   AnnounceSaving(state.ThePrinter, path, first);
   const BulletinContent content{state.Tally, state.Config.BoardName, state.Config.NodeNumber,
                                 state.RuleLine, state.Machine.Clock};
+  std::string written;
   WriteReplacement(
       state.Files, trap, path, bulletin.Sites, state.Messages,
-      [&](FileNumber file) { bulletin.Write(state.ThePrinter, trap, file, content); },
+      [&](FileNumber file) {
+        StatementCopy copy(state.Files, file);
+        Printer printer(state.TheConsole, copy);
+        bulletin.Write(printer, trap, file, content);
+        written = copy.Bytes();
+      },
       Replacement::WhenHeld::WriteInPlace);
   AnnounceDone(state.ThePrinter);
+  return written;
 }
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
+  if (state.Page) state.Page->RefuseFilesBeforeTheSettings(state.Files, state.Messages);
   ReadSettings(state.Files, trap, state.Config, state.Messages);
+  if (state.Page) state.Page->RefuseFilesOfTheSettings(state.Files, state.Config, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);
@@ -67,8 +81,10 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
     for (std::size_t i = 0; i < kBulletins.size(); ++i)
       bulletinPaths[i] = JoinText(state.Config.BulletinBase, kBulletins[i].Extension);
   });
-  for (std::size_t i = 0; i < kBulletins.size(); ++i)
-    SaveBulletin(state, trap, kBulletins[i], bulletinPaths[i], i == 0);
+  for (std::size_t i = 0; i < kBulletins.size(); ++i) {
+    std::string written = SaveBulletin(state, trap, kBulletins[i], bulletinPaths[i], i == 0);
+    if (i == kColourBulletin) state.ColourBulletin = std::move(written);
+  }
 
   // Everything the new date needs is done before the log is moved: after the move only its
   // rename is left, so no failure that could be foreseen ends a run that has moved the log.
@@ -90,8 +106,9 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
 
 }  // namespace
 
-int RunReport(const Platform& platform) {
+int RunReport(const Platform& platform, const std::optional<std::string>& webPage) {
   auto state = std::make_unique<RunState>(platform);
+  if (webPage) state->Page.emplace(platform.Outside, *webPage);
   ErrorTrap trap(state->ThePrinter, state->Files, state->Machine.Keys, state->Messages,
                  platform.Messages);
   int status = 0;
@@ -103,6 +120,9 @@ int RunReport(const Platform& platform) {
     status = trap.ReportUntrappedError(failure, kRun);
   }
   status = trap.CloseEverything(status);
+  // The one file outside the board, only once everything else is done.
+  if (status == 0 && state->Page)
+    status = state->Page->Publish(state->ColourBulletin, state->Config, state->Messages);
   platform.Messages.WriteLines(state->Messages);
   return status;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/counters.h"
 #include "platform/platform.h"
 #include "run/settings.h"
+#include "run/web_page.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
 #include "textio/printer.h"
@@ -31,6 +33,9 @@ struct RunState {
   std::string RuleLine;
   std::string LogPath;
   std::string ArchivePath;
+  // The page that --html asks for, and the colour bulletin's bytes as they were written for it.
+  std::optional<WebPage> Page;
+  std::string ColourBulletin;
   // Lines for the sysop beside the console, in the host's terms, written when the run ends: what
   // failed, and warnings about the files.
   std::vector<std::string> Messages;

@@ -2,7 +2,21 @@
 
 #ifdef TOLVAREK_HAVE_LIBVTERM
 
+#include "platform/cp437.h"
+
 namespace tolvarek {
+
+std::string AsCodePage437Terminal(std::string_view bytes) {
+  std::string fed;
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) < 0x80) {
+      fed.push_back(byte);
+    } else {
+      fed.append(Cp437Glyph(static_cast<unsigned char>(byte)));
+    }
+  }
+  return fed;
+}
 
 std::string Utf8(std::uint32_t codePoint) {
   std::string bytes;

@@ -23,6 +23,10 @@ namespace tolvarek {
 // A code point as UTF-8.
 std::string Utf8(std::uint32_t codePoint);
 
+// What a caller's terminal with a code page 437 font is fed: control codes as they are, to act,
+// bytes 128 to 255 as their glyphs in UTF-8.
+std::string AsCodePage437Terminal(std::string_view bytes);
+
 struct EmulatedCell {
   std::uint32_t Character = 0;  // 0 for a cell never written
   int Foreground = -1;          // palette index, bold colours as 8 to 15; -1 the default

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "doubles/fake_file_system.h"
+#include "doubles/fake_outside_files.h"
 #include "doubles/fixed_calendar.h"
 #include "platform/platform.h"
 #include "support/recording_display.h"
@@ -35,6 +37,9 @@ struct FakeBoard {
   std::unique_ptr<RecordingDisplay> Console;
   std::unique_ptr<ScriptedKeyboard> Keys;
   RecordingMessages Messages;
+  // The web page's host path, when the run is to write one, and the files outside the board.
+  std::optional<std::string> PagePath;
+  FakeOutsideFiles Outside;
 };
 
 }  // namespace tolvarek

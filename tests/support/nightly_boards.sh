@@ -42,6 +42,12 @@ expect_ran() {
     fail "$board: CALLBACK.LOG is not the caller log"
 }
 
+# The run wrote the web page of the recipe into folder $1, and nothing else there.
+expect_page() {
+  [ "$(ls -A "$1")" = callers.html ] && grep -qF 'Harbour Lights, Portsmouth' "$1/callers.html" ||
+    fail "$1: the web page is not there alone: $(ls -A "$1")"
+}
+
 # Board $1 was left as the sample board has it, with no bulletin.
 expect_untouched() {
   local board=$1

@@ -53,4 +53,13 @@ std::string SampleBoardFile(const std::string& relative) {
   return ReadFile(kSampleBoard / relative);
 }
 
+DirectoryFiles FilesUnder(const std::filesystem::path& directory) {
+  DirectoryFiles entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    const std::string name = entry.path().lexically_relative(directory).string();
+    entries[name] = entry.is_directory() ? "<directory>" : ReadFile(entry.path());
+  }
+  return entries;
+}
+
 }  // namespace tolvarek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace tolvarek {
@@ -27,5 +28,10 @@ class ScratchBoard {
 
 // The sample board's own copy of a file.
 std::string SampleBoardFile(const std::string& relative);
+
+// Every directory and file under a directory by its relative path (a link by its own), files
+// with their bytes.
+using DirectoryFiles = std::map<std::string, std::string>;
+DirectoryFiles FilesUnder(const std::filesystem::path& directory);
 
 }  // namespace tolvarek

@@ -3,8 +3,8 @@
 # on the same day, redirected: the console stream, the exit status and every file of the board
 # after the run (both bulletins, the archive, the date file, the caller log) are the same byte
 # for byte, on a whole run and on the trap paths a real board can show, and so are the answers
-# to --help, --version and a wrong argument. The lines on standard error name the same files,
-# each in its host's spelling. A caller log that another program holds open ends the Windows run
+# to --help, --version and a wrong argument, and the web page at a Unicode path. The lines on
+# standard error name the same files, each in its host's spelling. A caller log that another program holds open ends the Windows run
 # with "Permission denied" (70), and nothing is lost.
 # Usage, from the source directory:
 #   tests/win32/compare_with_linux.sh LINUX_PROGRAM WINDOWS_PROGRAM HOLDER EMULATOR...
@@ -136,6 +136,25 @@ compare "read-only CALLBACK.LOG" 'echo "old calls" >work/CALLBACK.LOG && chmod a
 compare "--help" : --help
 compare "--version" : --version
 compare "a wrong argument" : --colour
+
+# The web page at a path outside the board that only Windows' wide command line spells, replacing
+# last night's: the same page on both hosts, and the same board.
+case="web page at a Unicode path"
+failuresBefore=$failures
+page=$'caf\303\251 \342\230\272 \316\251.html'  # UTF-8, whatever the locale
+for host in linux windows; do
+  fresh_board "$scratch/$case/$host/board"
+  mkdir -p "$scratch/$case/$host/www"
+  echo "last night's page" >"$scratch/$case/$host/www/$page"
+done
+run "$case/linux" "$linux" --html "$scratch/$case/linux/www/$page"
+run "$case/windows" "${emulator[@]}" "$windows" --html "$(windows_path "$scratch/$case/windows/www/$page")"
+same "the exit status" "$scratch/$case/"{linux,windows}/status
+same "the console stream" "$scratch/$case/"{linux,windows}/console
+same "the web page" "$scratch/$case/linux/www/$page" "$scratch/$case/windows/www/$page"
+same "the board after the run" <(tree_of "$scratch/$case/linux/board") \
+  <(tree_of "$scratch/$case/windows/board")
+passed "status $(cat "$scratch/$case/linux/status"), the same page on both"
 
 # held SHARING: the Windows program on a board whose caller log another program holds open; the
 # run must end with "Permission denied" (70).

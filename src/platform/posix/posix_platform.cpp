@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "platform/host_platform.h"
+#include "platform/host_tree_outside_files.h"
 #include "platform/posix/posix_calendar.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_output.h"
@@ -91,7 +92,9 @@ class PosixPlatform final : public HostPlatform {
     if (terminal_) terminal_->End();
   }
 
-  Platform View() override { return {*fileSystem_, Console(), keyboard_, calendar_, messages_}; }
+  Platform View() override {
+    return {*fileSystem_, Console(), keyboard_, calendar_, messages_, outside_};
+  }
 
  private:
   Display& Console() {
@@ -109,9 +112,14 @@ class PosixPlatform final : public HostPlatform {
   PosixOutput standardError_;
   SinkMessageStream messages_;
   PosixTerminalSignals signals_;
+  HostTreeOutsideFiles outside_;
 };
 
 }  // namespace
+
+std::vector<std::string> HostArguments(int argc, char** argv) {
+  return {argv + 1, argv + argc};
+}
 
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
   OpenClosedStandardDescriptors();

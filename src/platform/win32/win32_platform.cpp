@@ -1,14 +1,20 @@
 #include <fcntl.h>
 #include <io.h>
+// <shellapi.h> stands on what <windows.h> declares.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include <cstdio>
 #include <memory>
 
 #include "platform/host_platform.h"
+#include "platform/host_tree_outside_files.h"
 #include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
 #include "platform/terminal_display.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_calendar.h"
 #include "platform/win32/win32_console_output.h"
 #include "platform/win32/win32_console_session.h"
@@ -71,7 +77,9 @@ class Win32Platform final : public HostPlatform {
   // modes are put back.
   ~Win32Platform() override { display_->Finish(); }
 
-  Platform View() override { return {*fileSystem_, *display_, keyboard_, calendar_, messages_}; }
+  Platform View() override {
+    return {*fileSystem_, *display_, keyboard_, calendar_, messages_, outside_};
+  }
 
  private:
   // Declared first, so that the console is put back only after the display's last screen.
@@ -83,9 +91,25 @@ class Win32Platform final : public HostPlatform {
   Win32Calendar calendar_;
   StandardOutput standardError_;
   SinkMessageStream messages_;
+  HostTreeOutsideFiles outside_;
 };
 
 }  // namespace
+
+// An argument that is no UTF-16 text (a lone surrogate) is taken as the C library gave it.
+std::vector<std::string> HostArguments(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return arguments;
+  arguments.resize(count > 0 ? static_cast<std::size_t>(count - 1) : 0);
+  for (int at = 1; at < count; ++at) {
+    if (std::optional<std::string> text = Utf8OfWide(wide[at]))
+      arguments[static_cast<std::size_t>(at - 1)] = std::move(*text);
+  }
+  ::LocalFree(wide);
+  return arguments;
+}
 
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
   return std::make_unique<Win32Platform>(rootDirectory);

@@ -1,0 +1,95 @@
+// The files outside the board on the host family's own file system (under Wine for Windows):
+// replaced whole, refused as the board's files are, named from the root of the host.
+#include "platform/host_tree_outside_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/host_file_system_fixture.h"
+
+namespace tolvarek {
+namespace {
+
+class HostTreeOutsideFilesTest : public HostFileSystemTest {
+ protected:
+  std::string Web(const std::string& name) const { return Utf8Path(web_ / name); }
+  std::vector<std::string> WebNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(web_))
+      names.push_back(Utf8Path(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void Replace(const std::string& name, std::string_view bytes) {
+    const std::unique_ptr<OutsideReplacement> replacement = files_.Replace(Web(name));
+    EXPECT_EQ(replacement->Write(bytes), bytes.size());
+    replacement->Commit();
+    EXPECT_EQ(replacement->Finish(), "");
+  }
+
+  const std::filesystem::path web_ = scratch_ / "web";
+  HostTreeOutsideFiles files_;
+};
+
+TEST_F(HostTreeOutsideFilesTest, ReplacedWholeAndNoScratchLeft) {
+  Put(web_ / "callers.html", "last night's page");
+  Replace("callers.html", "tonight's page");
+  EXPECT_EQ(WebNames(), std::vector<std::string>{"callers.html"});
+  Replace("new.html", "a first page");
+  EXPECT_EQ(WebNames(), (std::vector<std::string>{"callers.html", "new.html"}));
+  std::ifstream page(web_ / "callers.html", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(page), {}), "tonight's page");
+}
+
+TEST_F(HostTreeOutsideFilesTest, GivenUpItLeavesTheOldFileAndNoScratch) {
+  Put(web_ / "callers.html", "last night's page");
+  Put(web_ / ".callers.html.tolvarek", "left by a killed run");
+  {
+    const std::unique_ptr<OutsideReplacement> replacement = files_.Replace(Web("callers.html"));
+    EXPECT_TRUE(replacement->ClearedLeftover());
+    replacement->Write(std::string_view("half"));
+  }
+  EXPECT_EQ(WebNames(), std::vector<std::string>{"callers.html"});
+  std::ifstream page(web_ / "callers.html", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(page), {}), "last night's page");
+}
+
+TEST_F(HostTreeOutsideFilesTest, RefusedAsTheBoardsFilesAre) {
+  std::filesystem::create_directories(web_ / "folder");
+  Put(web_ / "read-only.html", "kept");
+  std::filesystem::permissions(web_ / "read-only.html", std::filesystem::perms::owner_read);
+  struct Case {
+    std::string path;
+    DosFailure failure;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {Web("missing/callers.html"), DosFailure::PathNotFound,
+       ExpectedHostCause(HostCause::MissingDirectory)},
+      {Web("folder"), DosFailure::AccessDenied, ExpectedHostCause(HostCause::IsADirectory)},
+      {Web("folder") + "/", DosFailure::AccessDenied, ExpectedHostCause(HostCause::IsADirectory)},
+      {Web("read-only.html"), DosFailure::AccessDenied, ExpectedHostCause(HostCause::ReadOnly)},
+  };
+  for (const Case& c : cases) {
+    const DosFault fault = FaultOf([&] { files_.Replace(c.path); });
+    EXPECT_EQ(fault.Kind(), c.failure) << c.path;
+    EXPECT_EQ(fault.Cause(), c.cause) << c.path;
+  }
+  std::filesystem::permissions(web_ / "read-only.html", std::filesystem::perms::owner_all);
+  EXPECT_EQ(WebNames(), (std::vector<std::string>{"folder", "read-only.html"}));
+}
+
+TEST_F(HostTreeOutsideFilesTest, NamedFromTheRootOfTheHost) {
+  Put(web_ / "callers.html", "page");
+  const std::string page = Web("callers.html");
+  EXPECT_EQ(files_.AbsolutePath(Web("folder/../callers.html")), page);
+  EXPECT_TRUE(files_.IdentityOf(page).has_value());
+  EXPECT_EQ(files_.IdentityOf(Web("folder/../callers.html")), files_.IdentityOf(page));
+  EXPECT_NE(files_.IdentityOf(page), files_.IdentityOf(Utf8Path(scratch_ / "outside.txt")));
+  EXPECT_FALSE(files_.IdentityOf(Web("missing.html")).has_value());
+}
+
+}  // namespace
+}  // namespace tolvarek
