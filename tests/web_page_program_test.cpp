@@ -119,8 +119,8 @@ TEST(WebPageProgram, MarkupInTheBoardNameAndTheLogIsEscaped) {
   WebFolder web;
   board.Write("tolvarek.def",
               "Tom & Jerry's <BBS> \"Best\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n0\r\n");
-  board.Write("work/CALLERS.LOG", SampleBoardFile("work/CALLERS.LOG") + ">>>" +
-                                      std::string(45, ' ') + "<b>&\"x</\r\n");
+  board.Write("work/CALLERS.LOG",
+              SampleBoardFile("work/CALLERS.LOG") + ">>>" + std::string(45, ' ') + "<b>&\"x</\r\n");
   const ChildResult run = RunOn(board, {"--html", web / "callers.html"});
   ASSERT_EQ(run.Status, 0) << run.Error;
   const std::string page = FilesUnder(web.Path())["callers.html"];

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "doubles/fake_file_system.h"
 #include "doubles/chopped_file_system.h"
+#include "doubles/fake_file_system.h"
 #include "support/input_bytes.h"
 #include "textio/error_number.h"
 #include "textio/file_table.h"

@@ -385,10 +385,9 @@ DosFileFacts FakeFileSystem::FactsOfFile(const File& file) const {
   facts.Identity = {kVolume, file.Id};
   facts.Size = file.Bytes.size();
   facts.LastWritten = file.LastWritten;
-  facts.Links = static_cast<std::uint32_t>(
-      std::count_if(files_.begin(), files_.end(), [&](const auto& named) {
-        return named.second.Node.get() == &file && !named.second.LinkTo;
-      }));
+  facts.Links = static_cast<std::uint32_t>(std::count_if(
+      files_.begin(), files_.end(),
+      [&](const auto& named) { return named.second.Node.get() == &file && !named.second.LinkTo; }));
   facts.ReadOnly = file.ReadOnly;
   return facts;
 }

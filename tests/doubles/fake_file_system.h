@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "doubles/crash_states.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_file_system.h"
-#include "doubles/crash_states.h"
 
 namespace tolvarek {
 

@@ -100,7 +100,8 @@ std::string PreloadingShellLine(const std::string& hostPreload, const std::strin
   }
   std::vector<std::string> command = kEmulatorCommand;
   if (!programPreload.empty()) {
-    command.insert(command.end(), {TOLVAREK_EMULATOR_SETS_VARIABLE, "LD_PRELOAD=" + programPreload});
+    command.insert(command.end(),
+                   {TOLVAREK_EMULATOR_SETS_VARIABLE, "LD_PRELOAD=" + programPreload});
   }
   command.emplace_back(TOLVAREK_PROGRAM_PATH);
   return ShellLine({"env", "LD_PRELOAD=" + hostPreload}) + " " + ShellLine(command);

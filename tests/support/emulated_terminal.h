@@ -84,7 +84,6 @@ class EmulatedTerminal {
   int scrolledLines_ = 0;
 };
 
-
 }  // namespace tolvarek
 
 #endif
