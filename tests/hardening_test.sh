@@ -40,8 +40,10 @@ else
     ! grep -q INTERP <<<"$segments" || fail "a program loader is named: not linked statically"
     ! grep -q NEEDED <<<"$dynamic" || fail "shared libraries needed:"$'\n'"$(grep NEEDED <<<"$dynamic")"
     # A static C library looks up users, groups and hosts only through its shared NSS modules.
+    # (getgroups asks the kernel for the process's own groups: realpath's access check takes it.)
     lookups=$("$readelf" -sW "$program" | awk '{print $8}' |
-      grep -E '^(getpw|getgr|getsp|getaddrinfo|gethostby|getservby|getnetby|getprotoby)' | sort -u || true)
+      grep -E '^(getpw|getgr(nam|gid|ent|ouplist)|initgroups|getsp|getaddrinfo|gethostby|getservby|getnetby|getprotoby)' |
+      sort -u || true)
     [ -z "$lookups" ] || fail "names looked up through NSS, which needs its shared libraries:" $lookups
   fi
   if [ "$linkage" = static ]; then
