@@ -66,6 +66,8 @@ class DosFileSystem {
   // ClearScratch has cleared its name. Until it is renamed or removed, a signal that ends the
   // program removes it.
   virtual DosHandle CreateScratch(const std::string& fullName) = 0;
+  // Makes a directory in one that exists; refused when something has the name already.
+  virtual void MakeDirectory(const std::string& fullName) = 0;
 
   // Reads up to into.size() bytes at offset; 0 means the physical end of the file.
   virtual std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) = 0;

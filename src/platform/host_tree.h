@@ -48,6 +48,8 @@ class HostTree {
     ThroughLink,  // the file a symbolic link reaches, created when it is missing
   };
   DosHandle Create(const HostPath& path, Creation how);
+  // A new directory, where nothing stands at the path.
+  void MakeDirectory(const HostPath& path);
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into);
   // A count below bytes.size() means the disk is full.
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes);

@@ -19,6 +19,7 @@ class DrivesOnly : public DosFileSystem {
   DosHandle Create(const std::string&) override { Refuse(); }
   bool ClearScratch(const std::string&) override { Refuse(); }
   DosHandle CreateScratch(const std::string&) override { Refuse(); }
+  void MakeDirectory(const std::string&) override { Refuse(); }
   std::size_t ReadAt(DosHandle, std::uint64_t, std::span<char>) override { Refuse(); }
   std::size_t WriteAt(DosHandle, std::uint64_t, std::span<const char>) override {
     Refuse();

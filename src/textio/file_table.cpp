@@ -331,6 +331,13 @@ void FileTable::CommitDirectoryOf(std::string_view name) {
                  [&] { fileSystem_.CommitDirectory(directory); });
 }
 
+void FileTable::MakeDirectory(std::string_view name) {
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  CallFileSystem(FileOperation::Create, fileSystem_, fullName,
+                 [&] { fileSystem_.MakeDirectory(fullName); });
+  CommitDirectoryOf(fullName);
+}
+
 std::optional<std::string> FileTable::ScratchNameFor(std::string_view name) {
   if (name.empty()) Raise(ErrorNumber::BadFileNameOrNumber);
   const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);

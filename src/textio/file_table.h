@@ -74,6 +74,8 @@ class FileTable : public OutputChannels {
   // Brings the entries of the directory that holds a file to stable storage: a rename or a
   // deletion there is safe from a power failure only once its directory is committed.
   void CommitDirectoryOf(std::string_view name);
+  // Makes a directory in one that exists, and commits the directory that holds it.
+  void MakeDirectory(std::string_view name);
 
   // How a file is to be replaced whole: the scratch name beside it (its name with the extension
   // $$$) under which the new file is written and committed before it is renamed over it; nothing

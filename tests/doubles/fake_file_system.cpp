@@ -159,6 +159,14 @@ DosHandle FakeFileSystem::CreateScratch(const std::string& fullName) {
   return NewHandle(name, AddNewFile(name), DosAccess::Write);
 }
 
+void FakeFileSystem::MakeDirectory(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("MakeDirectory", name);
+  RequireParentDirectory(name);
+  if (directories_.contains(name) || files_.contains(name)) Refuse(DosFailure::AccessDenied);
+  directories_.insert(name);
+}
+
 std::size_t FakeFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   OpenFile& open = HandleFor(handle);
   BeginOperation("ReadAt", open.Name + " @" + std::to_string(offset));

@@ -81,6 +81,7 @@ class FakeFileSystem : public DosFileSystem {
   DosHandle Create(const std::string& fullName) override;
   bool ClearScratch(const std::string& fullName) override;
   DosHandle CreateScratch(const std::string& fullName) override;
+  void MakeDirectory(const std::string& fullName) override;
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
   void Truncate(DosHandle handle) override;

@@ -276,6 +276,10 @@ DosHandle HostTree::Create(const HostPath& path, Creation how) {
   return handle;
 }
 
+void HostTree::MakeDirectory(const HostPath& path) {
+  if (mkdir(Shown(path).c_str(), 0777) != 0) RefuseWithErrno(HostSite::NewFile);
+}
+
 std::size_t HostTree::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   const int descriptor = state_->DescriptorOf(handle);
   std::size_t done = 0;
