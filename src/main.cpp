@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = tolvarek::HostArguments(argc, argv);
   const std::vector<std::string_view> words(arguments.begin(), arguments.end());
   const tolvarek::CommandLineAnswer answer = tolvarek::AnswerCommandLine(words);
-  if (!answer.RunReport) {
+  if (answer.What == tolvarek::CommandLineAnswer::Action::Answer) {
     std::fputs(answer.Output.c_str(), stdout);
     std::fputs(answer.Error.c_str(), stderr);
     return answer.ExitStatus;

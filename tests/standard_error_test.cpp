@@ -159,7 +159,7 @@ TEST(StandardError, TwoKnownArgumentsAreOneTooMany) {
   EXPECT_EQ(run.Output, "");
   EXPECT_EQ(run.Error,
             "tolvarek: --help and --version stand alone; run it in the board's directory with no "
-            "arguments or with --html FILE, or see --help\n");
+            "arguments, with --html FILE or with --setup, or see --help\n");
   EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
 }
 

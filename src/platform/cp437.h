@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,15 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // 127 to 255 (a host file name); nothing when a character has no such byte or the text is not
 // UTF-8.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+
+// One character of a UTF-8 text: its bytes and its code point; a byte that begins no UTF-8
+// character stands alone, with kNoCodePoint.
+struct Utf8Character {
+  std::string_view Text;
+  std::uint32_t CodePoint = 0;
+};
+inline constexpr std::uint32_t kNoCodePoint = 0xFFFFFFFFu;
+// The first character that Utf8ToCp437 cannot convert; nothing when all of them convert.
+std::optional<Utf8Character> FirstWithoutCp437(std::string_view utf8);
 
 }  // namespace tolvarek

@@ -11,7 +11,7 @@ TEST(Cp437Glyph, SpotChecks) {
     std::string_view glyph;
   };
   const Case cases[] = {
-      {196, "\u2500"}, {219, "\u2588"}, {254, "\u25a0"}, {27, "\u2190"}, {1, "\u263a"},
+      {196, "\u2500"}, {219, "\u2588"}, {254, "\u25a0"},  {27, "\u2190"},  {1, "\u263a"},
       {127, "\u2302"}, {'A', "A"},      {0x84, "\u00e4"}, {255, "\u00a0"}, {0, " "},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437Glyph(c.byte), c.glyph) << int{c.byte};
@@ -36,6 +36,29 @@ TEST(Utf8ToCp437, RefusesWhatCodePage437CannotName) {
   EXPECT_FALSE(Utf8ToCp437("\u4e2d.TXT").has_value());
   EXPECT_FALSE(Utf8ToCp437("bad\xff").has_value());
   EXPECT_FALSE(Utf8ToCp437("tab\there").has_value());
+}
+
+TEST(FirstWithoutCp437, NamesTheCharacterThatStopsTheConversion) {
+  const struct {
+    std::string_view utf8;
+    std::string_view character;  // empty: every one converts
+    std::uint32_t codePoint = 0;
+  } cases[] = {
+      {"Caf\u00e9 \u2591\u2552", ""},
+      {"Price \u20ac5, or \u00a35", "\u20ac", 0x20ac},
+      {"\u4e2d", "\u4e2d", 0x4e2d},
+      {"smile \U0001F600", "\U0001F600", 0x1f600},
+      {"tab\there", "\t", 9},
+      {"bad\xff!", "\xff", kNoCodePoint},
+      {"cut \xe2\x82", "\xe2", kNoCodePoint},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Utf8Character> first = FirstWithoutCp437(c.utf8);
+    EXPECT_EQ(first.has_value(), !c.character.empty()) << c.utf8;
+    if (!first) continue;
+    EXPECT_EQ(first->Text, c.character) << c.utf8;
+    EXPECT_EQ(first->CodePoint, c.codePoint) << c.utf8;
+  }
 }
 
 }  // namespace
