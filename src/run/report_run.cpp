@@ -53,6 +53,7 @@ std::string SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulle
 void RunSteps(RunState& state, ErrorTrap& trap) {
   if (state.Page) state.Page->RefuseFilesBeforeTheSettings(state.Files, state.Messages);
   ReadSettings(state.Files, trap, state.Config, state.Messages);
+  state.Cures.SettingsRead(state.Config);
   if (state.Page) state.Page->RefuseFilesOfTheSettings(state.Files, state.Config, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
@@ -111,6 +112,7 @@ int RunReport(const Platform& platform, const std::optional<std::string>& webPag
   if (webPage) state->Page.emplace(platform.Outside, *webPage);
   ErrorTrap trap(state->ThePrinter, state->Files, state->Machine.Keys, state->Messages,
                  platform.Messages);
+  trap.TellCuresWith([&](const ErrorCondition& failure) { return state->Cures.For(failure); });
   int status = 0;
   try {
     RunSteps(*state, trap);
