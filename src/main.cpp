@@ -7,6 +7,7 @@
 #include "platform/host_platform.h"
 #include "run/command_line.h"
 #include "run/report_run.h"
+#include "run/setup.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = tolvarek::HostArguments(argc, argv);
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     std::fputs(answer.Output.c_str(), stdout);
     std::fputs(answer.Error.c_str(), stderr);
     return answer.ExitStatus;
+  }
+  if (answer.What == tolvarek::CommandLineAnswer::Action::SetUp) {
+    const std::unique_ptr<tolvarek::HostSetupPlatform> host = tolvarek::OpenHostSetupPlatform(".");
+    return tolvarek::RunSetup(host->View(), answer.Setup);
   }
   const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");
   return tolvarek::RunReport(host->View(), answer.WebPage);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "doubles/fake_file_system.h"
-#include "doubles/fixed_calendar.h"
+#include "platform/fixed_calendar.h"
 #include "files/colour_bulletin.h"
-#include "support/direct_runner.h"
+#include "textio/direct_runner.h"
 #include "support/emulated_terminal.h"
 #include "support/recording_display.h"
 #include "textio/console.h"

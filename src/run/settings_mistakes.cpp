@@ -302,6 +302,18 @@ std::optional<SettingMistake> PathMistake(SettingField field, std::string_view v
   return std::nullopt;
 }
 
+std::vector<std::string> MissingFolders(SettingField field, std::string_view value,
+                                        const BoardDrive& drive) {
+  const PathParts parts = PartsOf(field, value);
+  std::vector<std::string> missing;
+  for (std::size_t count = 1; count <= parts.Folders.size(); ++count) {
+    std::string folder = FolderName(parts.Folders, 0, count);
+    if (!missing.empty() || KindOf(drive.Files, folder) == DosEntryKind::Nothing)
+      missing.push_back(std::move(folder));
+  }
+  return missing;
+}
+
 std::optional<std::string> ShiftedValuesMistake(const SettingsLayout& layout) {
   if (layout.Values.size() <= kSettingCount) return std::nullopt;
   std::string_view line = layout.FirstLine;

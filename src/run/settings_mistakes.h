@@ -40,6 +40,11 @@ struct SettingMistake {
 std::optional<SettingMistake> PathMistake(SettingField field, std::string_view value,
                                           const BoardDrive& drive);
 
+// The folders of a path of the settings that are not there yet, as full DOS names, outermost
+// first: what a board set up with that path needs made. The path has no mistake.
+std::vector<std::string> MissingFolders(SettingField field, std::string_view value,
+                                        const BoardDrive& drive);
+
 // More than five values where the board name is not quoted and holds a comma: the comma ended the
 // name, and every value after it was read one place on.
 std::optional<std::string> ShiftedValuesMistake(const SettingsLayout& layout);

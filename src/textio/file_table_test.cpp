@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "doubles/fake_file_system.h"
-#include "support/direct_runner.h"
+#include "textio/direct_runner.h"
 #include "support/raised_error.h"
 #include "textio/buffered_lines.h"
 #include "textio/input_file.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "doubles/fake_file_system.h"
-#include "support/direct_runner.h"
+#include "textio/direct_runner.h"
 #include "support/raised_error.h"
 #include "support/recording_display.h"
 #include "textio/buffered_lines.h"
