@@ -10,9 +10,9 @@
 #include "platform/display.h"
 #include "platform/host_terms.h"
 #include "run/settings_layout.h"
-#include "run/stored_date.h"
 #include "run/setup_files.h"
 #include "run/setup_values.h"
+#include "run/stored_date.h"
 #include "textio/console.h"
 #include "textio/direct_runner.h"
 #include "textio/error_number.h"
@@ -81,8 +81,7 @@ void AddFolders(BoardSetup& setup, const std::vector<std::string>& folders) {
 
 // The values given as options, the others kept; every one checked before anything is written.
 std::optional<BoardSetup> FromOptions(const SetupRequest& request, const Values& current,
-                                      const BoardDrive& drive,
-                                      std::vector<std::string>& messages) {
+                                      const BoardDrive& drive, std::vector<std::string>& messages) {
   BoardSetup setup;
   std::vector<std::string> refusals;
   for (std::size_t i = 0; i < kSettingCount; ++i) {
@@ -94,8 +93,9 @@ std::optional<BoardSetup> FromOptions(const SetupRequest& request, const Values&
     }
     const CheckedValue checked = CheckSetupValue(FieldAt(i), *typed, drive);
     if (checked.Refusal) {
-      refusals.push_back(*checked.Refusal +
-                         (request.Values[i] ? "" : " (the value it has; give another with " +
+      refusals.push_back(*checked.Refusal + (request.Values[i]
+                                                 ? ""
+                                                 : " (the value it has; give another with " +
                                                        SettingOption(FieldAt(i)) + ")"));
       continue;
     }

@@ -25,7 +25,7 @@ struct BoardSetup {
 
 // What the writing did, for the sysop.
 struct SetupWritten {
-  std::vector<std::string> FoldersMade;  // host paths
+  std::vector<std::string> FoldersMade;   // host paths
   std::optional<std::string> StoredDate;  // MM-DD-YYYY, when the date file was written
 };
 
