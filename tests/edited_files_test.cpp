@@ -64,6 +64,33 @@ TEST(EditedFiles, ReadAsTheirEditorsMeantThem) {
   }
 }
 
+// A log written with LF line ends to which a DOS door appends its lines with CR LF is read by the
+// line end most of its lines have: every line counts, and the run says nothing on standard error.
+// The board beside it has the same lines with CR LF line ends.
+TEST(EditedFiles, ALogOfLfLinesWithCrLfLinesAddedReadsAllItsLines) {
+  const std::string doorLine = "23:59  Door TRADEWARS executed by caller #1044\r\n";
+  const std::string sampleLog = SampleBoardFile(kLog);
+  const struct {
+    std::string what;
+    std::string dosLog;
+  } cases[] = {
+      {"the sample log", sampleLog},
+      // Read by the DOS rule, it would be one line longer than a text.
+      {"a log of 37 KB", sampleLog + sampleLog},
+  };
+  for (const auto& c : cases) {
+    ScratchBoard mixed;
+    mixed.Write(kLog, WithoutCarriageReturns(c.dosLog) + doorLine);
+    ScratchBoard dos;
+    dos.Write(kLog, c.dosLog + doorLine);
+    const ChildResult run = RunOn(mixed);
+    EXPECT_EQ(run.Status, 0) << c.what;
+    EXPECT_EQ(run.Error, "") << c.what;
+    ASSERT_EQ(RunOn(dos).Status, 0) << c.what;
+    for (const std::string& file : kFiles) EXPECT_EQ(mixed.Read(file), dos.Read(file)) << c.what;
+  }
+}
+
 // The date of a >>> line whose columns 49 to 56 hold escape sequences never reaches the callers:
 // the bulletins show the stored date, as for a log without such a line.
 TEST(EditedFiles, EscapeSequencesInTheFromColumnsNeverReachTheBulletins) {

@@ -160,7 +160,7 @@ class ArchiveTest : public ::testing::Test {
   }
   // What the tally's second pass tells the archive.
   std::optional<DosFileFacts> Tally() {
-    CallerLogTally tally(files, printer, runner, messages);
+    CallerLogTally tally(files, printer, runner, messages, observations);
     CallTally counts;
     tally.TallyCallerLog(kLog, counts);
     return tally.LogAsItStands();
@@ -174,6 +174,7 @@ class ArchiveTest : public ::testing::Test {
   DirectRunner runner;
   std::string archivePath;
   std::vector<std::string> messages;
+  std::vector<std::string> observations;
 };
 
 TEST_F(ArchiveTest, ALogChangedSinceTheTallyIsCopied) {
