@@ -145,7 +145,7 @@ void InputFile::NoteLineFeed() {
 
 std::size_t InputFile::ReadRemainder(std::span<char> into) {
   return CallFileSystem(FileOperation::Read, fileSystem_, handle_, [&] {
-    return fileSystem_.ReadAt(handle_, position_ + remainderTaken_, into);
+    return fileSystem_.ReadAt(handle_, FileOffsetOfPosition() + remainderTaken_, into);
   });
 }
 
