@@ -17,8 +17,10 @@ struct DosFilePlace {
   // As the host spells it; for a file not there yet, the name it would be created under.
   std::string Name;
   std::optional<DosFileIdentity> File;
-  // How many directory entries name the file (0 when it is not there).
+  // How many directory entries name the file (0 when it is not there), and whether it may be
+  // written.
   std::uint32_t Links = 0;
+  bool ReadOnly = false;
   // The name asked for is a symbolic link.
   bool ThroughLink = false;
   // Whether the program may create and remove files in the folder, as far as the host tells.

@@ -227,6 +227,7 @@ HostTreeFileSystem::Reached HostTreeFileSystem::Reach(const Found& found) {
                 facts->Kind == DosEntryKind::NotAFile)) {
     place.File = facts->Identity;
     place.Links = facts->Links;
+    place.ReadOnly = facts->ReadOnly;
   }
   return reached;
 }

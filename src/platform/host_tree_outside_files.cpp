@@ -50,6 +50,7 @@ DosFilePlace PlaceOfTarget(const HostTarget& target, bool throughLink) {
   if (facts && facts->Kind != DosEntryKind::Nothing && facts->Kind != DosEntryKind::LinkLoop) {
     place.File = facts->Identity;
     place.Links = facts->Links;
+    place.ReadOnly = facts->ReadOnly;
   }
   return place;
 }

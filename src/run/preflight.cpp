@@ -22,11 +22,11 @@ constexpr int kRefused = static_cast<int>(ErrorNumber::PathFileAccessError);
 
 // What makes two names one file, in words for the sysop.
 std::string JoinedBy(const DosFilePlace& a, const DosFilePlace& b) {
-  if (a.ThroughLink || b.ThroughLink) return "a symbolic link joins them";
-  if (a.File && b.File && *a.File == *b.File && a.Name != b.Name && a.Links > 1)
-    return "the one has a second name, the other";
+  if (a.ThroughLink || b.ThroughLink) return "a symbolic link leads from one to the other";
+  if (a.File && b.File && *a.File == *b.File && a.Links > 1 && a.Name != b.Name)
+    return "one is a second name (a hard link) of the other";
   if (a.Name != b.Name) return "the same name in another case";
-  return "the same file by another path";
+  return "the same file";
 }
 
 // The place of a scratch name beside a replaced file: either form the replacement may take there.
@@ -44,9 +44,9 @@ bool IsScratchNameOf(const DosFilePlace& page, const DosFilePlace& replaced) {
 
 }  // namespace
 
-Preflight::Preflight(FileTable& files, OutsideFiles& outside, const Settings& settings,
-                     const std::vector<Page>& pages)
-    : table_(files), settings_(settings) {
+Preflight::Preflight(FileTable& files, StatementRunner& runner, OutsideFiles& outside,
+                     const Settings& settings, const std::vector<Page>& pages)
+    : table_(files), runner_(runner), settings_(settings) {
   const std::string workDir = UpperCase(settings.WorkDir);
   const std::string base = UpperCase(settings.BulletinBase);
   using Kind = RunFile::Kind;
@@ -71,10 +71,14 @@ void Preflight::Add(RunFile::Kind kind, std::string role, std::string name) {
   using Kind = RunFile::Kind;
   const bool replaced = kind == Kind::Date || kind == Kind::Archive || kind == Kind::Bulletin;
   RunFile file{kind, std::move(role), std::move(name), replaced, std::nullopt, {}};
-  try {
-    file.Place = table_.PlaceOf(file.Name);
-  } catch (const ErrorCondition&) {
-  }
+  const StatementSite site{"Preflight.PlaceOf", kNoLineLabel, static_cast<int>(files_.size())};
+  runner_.Run(site, [&] {
+    try {
+      file.Place = table_.PlaceOf(file.Name);
+    } catch (const ErrorCondition& failure) {
+      if (failure.Number() == ErrorNumber::DiskNotReady) throw;
+    }
+  });
   file.Shown = table_.HostPathOfName(file.Name);
   files_.push_back(std::move(file));
 }
@@ -129,7 +133,7 @@ std::vector<PreflightRefusal> Preflight::RefusalsOfTheMove() const {
     const bool movedOrReplaced =
         file.What == Kind::Log || file.What == Kind::Archive || file.What == Kind::Date;
     if (!file.Place || !movedOrReplaced) continue;
-    if (file.What == Kind::Log && file.Place->File && IsReadOnly(file.Name))
+    if (file.What == Kind::Log && file.Place->File && file.Place->ReadOnly)
       refusals.push_back({kRefused, file.Shown +
                                         ": the caller log has no write permission (read-only), so "
                                         "it could not be moved away once it is archived; nothing "
@@ -140,15 +144,6 @@ std::vector<PreflightRefusal> Preflight::RefusalsOfTheMove() const {
                                         " could not be replaced or moved; nothing was changed"});
   }
   return refusals;
-}
-
-bool Preflight::IsReadOnly(const std::string& name) const {
-  try {
-    const std::optional<DosFileFacts> facts = table_.FactsOfFile(name);
-    return facts && facts->ReadOnly;
-  } catch (const ErrorCondition&) {
-    return false;
-  }
 }
 
 }  // namespace tolvarek

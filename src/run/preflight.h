@@ -8,6 +8,7 @@
 #include "platform/outside_files.h"
 #include "run/settings.h"
 #include "textio/file_table.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 
@@ -50,8 +51,10 @@ class Preflight {
     std::string HostPath;
   };
 
-  Preflight(FileTable& files, OutsideFiles& outside, const Settings& settings,
-            const std::vector<Page>& pages);
+  // A drive that is not ready while the files are followed goes to the runner, for the sysop
+  // to retry.
+  Preflight(FileTable& files, StatementRunner& runner, OutsideFiles& outside,
+            const Settings& settings, const std::vector<Page>& pages);
 
   const std::vector<RunFile>& Files() const { return files_; }
   // Every problem found, the first of them the one a run ends with.
@@ -61,10 +64,9 @@ class Preflight {
   void Add(RunFile::Kind kind, std::string role, std::string name);
   std::optional<PreflightRefusal> RefusalOfPair(const RunFile& a, const RunFile& b) const;
   std::vector<PreflightRefusal> RefusalsOfTheMove() const;
-  bool IsReadOnly(const std::string& name) const;
 
-  // Asked about the files: const for the checks, which only look.
   FileTable& table_;
+  StatementRunner& runner_;
   const Settings& settings_;
   std::vector<RunFile> files_;
 };

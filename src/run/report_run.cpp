@@ -51,10 +51,10 @@ std::string SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulle
 
 // Before anything changes: a run whose files are not files of their own, or whose log could not be
 // moved once it is archived, ends here with one line and no report on the console.
-void RefuseFilesThatCannotBeKeptApart(RunState& state) {
+void RefuseFilesThatCannotBeKeptApart(RunState& state, ErrorTrap& trap) {
   std::vector<Preflight::Page> pages;
   if (state.Page) pages.push_back({"--html", state.Page->HostPath()});
-  const Preflight preflight(state.Files, state.Machine.Outside, state.Config, pages);
+  const Preflight preflight(state.Files, trap, state.Machine.Outside, state.Config, pages);
   const std::vector<PreflightRefusal> refusals = preflight.Refusals();
   if (refusals.empty()) return;
   state.Messages.push_back(refusals.front().Line);
@@ -63,7 +63,7 @@ void RefuseFilesThatCannotBeKeptApart(RunState& state) {
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
   ReadSettings(state.Files, trap, state.Config, state.Messages);
-  RefuseFilesThatCannotBeKeptApart(state);
+  RefuseFilesThatCannotBeKeptApart(state, trap);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);

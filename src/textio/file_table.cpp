@@ -347,7 +347,7 @@ FileTable::OpenedReplacement FileTable::OpenReplacement(std::string_view name, F
   if (replaced && replaced->ReadOnly) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "the file has no write permission (read-only)");
   }
-  const DosFilePlace place = CallFileSystem(FileOperation::OpenOutput, fileSystem_, fullName,
+  const DosFilePlace place = CallFileSystem(FileOperation::Create, fileSystem_, fullName,
                                             [&] { return fileSystem_.PlaceOf(fullName); });
   if (place.File) RefuseOutputOverReadFile(*place.File, fileSystem_.HostPathOf(fullName));
   const DosReplacement started =

@@ -485,6 +485,7 @@ DosFilePlace FakeFileSystem::PlaceOfName(const std::string& name) const {
     const DosFileFacts facts = FactsOfFile(*entry->second.Node);
     place.File = facts.Identity;
     place.Links = facts.Links;
+    place.ReadOnly = facts.ReadOnly;
   }
   const auto entry = files_.find(name);
   place.ThroughLink = entry != files_.end() && entry->second.LinkTo.has_value();
