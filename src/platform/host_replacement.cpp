@@ -85,7 +85,10 @@ void HostReplacement::Truncate() {
   tree_.Truncate(handle_);
 }
 
+// A file made for the first time is its owner's alone until it is whole: only then does it get
+// the mode every new file gets.
 void HostReplacement::Commit() {
+  if (scratch_ && !replacing_) notKept_ = tree_.GiveNewFileMode(handle_);
   tree_.Commit(handle_);
 }
 

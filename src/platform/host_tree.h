@@ -78,13 +78,16 @@ class HostTree {
   // which an ending signal removes until it is renamed or removed (its name is noted before it is
   // created). It is never more open than the file it replaces: it is made for its owner alone, or
   // with the replaced file's mode where that is stricter, and takes the replaced file's owner,
-  // group, mode and access control list before a byte is written; with nothing replaced, the mode
-  // a new file gets. NotKept: what it could not take, in the host's words, empty when all was.
+  // group, mode and access control list before a byte is written. NotKept: what it could not
+  // take, in the host's words, empty when all was.
   struct ScratchFile {
     DosHandle Handle = 0;
     std::string NotKept;
   };
   ScratchFile CreateScratch(const HostPath& path, const std::optional<HostPath>& replaced);
+  // Gives a file that replaces nothing, once it is written, the mode any new file gets; what could
+  // not be given, in the host's words.
+  std::string GiveNewFileMode(DosHandle handle);
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into);
   // A count below bytes.size() means the disk is full.
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes);

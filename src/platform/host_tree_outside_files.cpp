@@ -40,7 +40,10 @@ HostTarget LeadsTo(const std::string& hostPath) {
 DosFilePlace PlaceOfTarget(const HostTarget& target, bool throughLink) {
   HostTree there(target.Folder);
   DosFilePlace place;
-  if (const std::optional<DosFileFacts> folder = there.Examine({})) place.Folder = folder->Identity;
+  const std::optional<DosFileFacts> folder = there.Examine({});
+  if (!folder)
+    throw DosFault(DosFailure::PathNotFound, there.CauseOf(HostRefusal::MissingDirectory));
+  place.Folder = folder->Identity;
   place.Name = target.Name;
   place.ThroughLink = throughLink;
   place.FolderTakesNewFiles = there.TakesNewEntries({});
@@ -113,7 +116,8 @@ std::string HostTreeOutsideFiles::AbsolutePath(const std::string& hostPath) cons
   const HostTarget written = AsWritten(hostPath);
   try {
     const HostTarget folder = HostTree(written.Folder).FollowLinks({});
-    return HostTree(folder.Folder).Shown(written.Name.empty() ? HostPath{} : HostPath{written.Name});
+    return HostTree(folder.Folder)
+        .Shown(written.Name.empty() ? HostPath{} : HostPath{written.Name});
   } catch (const DosFault&) {
     return HostTree(written.Folder).Shown({written.Name});
   }

@@ -348,12 +348,15 @@ HostTree::ScratchFile HostTree::CreateScratch(const HostPath& path,
     throw;
   }
   ScratchFile scratch{state_->Adopt(descriptor, path), {}};
-  if (old) {
-    scratch.NotKept = GiveAttributes(descriptor, *old);
-  } else if (fchmod(descriptor, NewFileMode()) != 0) {
-    scratch.NotKept = NotKept("default mode", OctalMode(NewFileMode()), errno);
-  }
+  if (old) scratch.NotKept = GiveAttributes(descriptor, *old);
   return scratch;
+}
+
+std::string HostTree::GiveNewFileMode(DosHandle handle) {
+  const mode_t mode = NewFileMode();
+  if (fchmod(state_->DescriptorOf(handle), mode) == 0) return {};
+  return "the mode " + OctalMode(mode) + " of a new file could not be given (" +
+         std::strerror(errno) + ")";
 }
 
 std::size_t HostTree::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {

@@ -494,6 +494,11 @@ void HostTree::CommitDirectory(const HostPath& directory) {
   FlushDirectory(state_->PathOf(directory));
 }
 
+// A new file has what its folder gives it from the start.
+std::string HostTree::GiveNewFileMode(DosHandle) {
+  return {};
+}
+
 // A reparse point that stands for another file is followed by opening what it reaches; a name
 // that is none leads to itself.
 HostTarget HostTree::FollowLinks(const HostPath& path) {

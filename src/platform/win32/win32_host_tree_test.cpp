@@ -129,6 +129,7 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
   const ReplacementSites sites{};
   for (const Case& c : cases) {
     PutOnBoard("bulletin/callinfo.clr", "shown to a caller");
+    fileSystem_ = OpenHostFileSystem(root_);  // each case a run of its own
     std::vector<std::string> messages;
     {
       const HeldByANode node(board_ / "bulletin/callinfo.clr", c.sharing);
