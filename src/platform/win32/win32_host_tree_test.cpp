@@ -116,19 +116,20 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
   struct Case {
     std::string what;
     DWORD sharing;
-    Replacement::WhenHeld whenHeld;
+    WritingInPlace inPlace;
     int error;
   };
   const Case cases[] = {
       {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE,
-       Replacement::WhenHeld::WriteInPlace, 0},
-      {"shared for reading only", FILE_SHARE_READ, Replacement::WhenHeld::WriteInPlace, 70},
-      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, Replacement::WhenHeld::Fail,
+       WritingInPlace::Allowed, 0},
+      {"shared for reading only", FILE_SHARE_READ, WritingInPlace::Allowed, 70},
+      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Refused,
        70},
   };
   const ReplacementSites sites{};
   for (const Case& c : cases) {
     PutOnBoard("bulletin/callinfo.clr", "shown to a caller");
+    fileSystem_ = OpenHostFileSystem(root_);  // each case a run of its own
     std::vector<std::string> messages;
     {
       const HeldByANode node(board_ / "bulletin/callinfo.clr", c.sharing);
@@ -140,7 +141,7 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
       };
       EXPECT_EQ(RaisedError([&] {
                   WriteReplacement(files, runner, "C:\\BULLETIN\\CALLINFO.CLR", sites, messages,
-                                   write, c.whenHeld);
+                                   c.inPlace, write);
                 }),
                 c.error)
           << c.what;
