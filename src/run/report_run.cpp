@@ -8,6 +8,7 @@
 #include "files/bulletins.h"
 #include "files/caller_log_archive.h"
 #include "files/replacement.h"
+#include "run/board_lock.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
 #include "run/run_state.h"
@@ -54,6 +55,7 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   if (state.Page) state.Page->RefuseFilesBeforeTheSettings(state.Files, state.Messages);
   ReadSettings(state.Files, trap, state.Config, state.Messages);
   if (state.Page) state.Page->RefuseFilesOfTheSettings(state.Files, state.Config, state.Messages);
+  LockTheBoard(state.Machine.FileSystem, trap, state.Config.WorkDir, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -384,6 +385,50 @@ std::string HostTree::CauseOf(HostRefusal refusal) const {
   if (refusal == HostRefusal::ReadOnly) return "the file has no write permission (read-only)";
   constexpr std::array kErrors{ENOENT, ENOENT, ENOTDIR, EISDIR};  // in the order of HostRefusal
   return std::strerror(kErrors.at(static_cast<std::size_t>(refusal)));
+}
+
+namespace {
+
+// flock(2) without waiting: 0 when the lock is taken, EWOULDBLOCK when another holds one in its
+// way, or the errno of a refusal.
+int TryLock(int descriptor, int operation) {
+  int result = -1;
+  do {
+    result = flock(descriptor, operation | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+// The locked descriptor stays among the open files until the tree ends; the host releases its
+// lock when the process ends, however it ends.
+bool HostTree::TakeLock(const HostPath& path) {
+  const int descriptor =
+      OpenDescriptor(Shown(path), O_RDONLY | O_CREAT | O_NONBLOCK, HostSite::NewFile);
+  const int error = TryLock(descriptor, LOCK_EX);
+  if (error != 0) {
+    close(descriptor);
+    if (error == EWOULDBLOCK) return false;
+    RefuseAs(FailureOfErrno(error, HostSite::File), error);
+  }
+  state_->Adopt(descriptor, path);
+  return true;
+}
+
+// Closing the descriptor gives the shared lock back.
+bool HostTree::LockHeld(const HostPath& path) {
+  int descriptor = -1;
+  try {
+    descriptor = OpenDescriptor(Shown(path), O_RDONLY | O_NONBLOCK, HostSite::File);
+  } catch (const DosFault& fault) {
+    if (fault.Kind() == DosFailure::FileNotFound) return false;
+    throw;
+  }
+  const int error = TryLock(descriptor, LOCK_SH);
+  close(descriptor);
+  if (error != 0 && error != EWOULDBLOCK) RefuseAs(FailureOfErrno(error, HostSite::File), error);
+  return error == EWOULDBLOCK;
 }
 
 }  // namespace tolvarek
