@@ -13,6 +13,10 @@ namespace {
 
 constexpr StatementSite kTakeLock{"LockTheBoard", kNoLineLabel};
 constexpr std::string_view kLockName = "\\TOLVAREK.LCK";
+constexpr std::string_view kHeldByAnother =
+    ": another run holds the board; this run ends and touches nothing";
+constexpr std::string_view kGoingOnWithoutTheLock =
+    "; this run goes on without the lock that keeps other runs off the board";
 
 enum class LockOutcome { Taken, HeldByAnother, NoFolder, FolderRefuses };
 
@@ -53,12 +57,11 @@ void LockTheBoard(DosFileSystem& fileSystem, StatementRunner& runner, std::strin
     case LockOutcome::NoFolder:
       return;
     case LockOutcome::HeldByAnother:
-      messages.push_back(hostPath + ": another run holds the board; this run ends and touches "
-                                    "nothing");
+      messages.push_back(hostPath + std::string(kHeldByAnother));
       EndProgram(static_cast<int>(ErrorNumber::PermissionDenied));
     case LockOutcome::FolderRefuses:
       messages.push_back(HostDetailText({hostPath, "cannot create", cause}) +
-                         "; this run goes on without the lock that keeps other runs off the board");
+                         std::string(kGoingOnWithoutTheLock));
       return;
   }
 }
