@@ -222,11 +222,9 @@ TEST(BoardLockRuns, AReadOnlyWorkFolderCostsABoardThatLeavesItsLogOnlyTheLock) {
     fs::permissions(board.Path() / "work", fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(run.Status, 0) << run.Error;
     EXPECT_EQ(board.Marked(run.Error),
-              lockFileThere
-                  ? ""
-                  : "tolvarek: <board>/work/TOLVAREK.LCK: cannot create: " + readOnly->Cause +
-                        "; this run goes on without the lock that keeps other runs off "
-                        "the board\n");
+              lockFileThere ? ""
+                            : "tolvarek: <board>/work/TOLVAREK.LCK: cannot lock the board: " +
+                                  readOnly->Cause + "; this run goes on without the lock\n");
     EXPECT_EQ(StateOf(board.Path() / "work"), workBefore);
     EXPECT_NE(board.Read("bulletin/CALLINFO.CLR"), "<missing>");
     EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u);

@@ -15,10 +15,9 @@ constexpr StatementSite kTakeLock{"LockTheBoard", kNoLineLabel};
 constexpr std::string_view kLockName = "\\TOLVAREK.LCK";
 constexpr std::string_view kHeldByAnother =
     ": another run holds the board; this run ends and touches nothing";
-constexpr std::string_view kGoingOnWithoutTheLock =
-    "; this run goes on without the lock that keeps other runs off the board";
+constexpr std::string_view kGoingOnWithoutTheLock = "; this run goes on without the lock";
 
-enum class LockOutcome { Taken, HeldByAnother, NoFolder, FolderRefuses };
+enum class LockOutcome { Taken, HeldByAnother, NoFolder, Refused };
 
 }  // namespace
 
@@ -43,7 +42,7 @@ void LockTheBoard(DosFileSystem& fileSystem, StatementRunner& runner, std::strin
           return;
         case DosFailure::AccessDenied:
         case DosFailure::WriteProtected:
-          outcome = LockOutcome::FolderRefuses;
+          outcome = LockOutcome::Refused;
           cause = fault.Cause();
           return;
         default:
@@ -59,8 +58,8 @@ void LockTheBoard(DosFileSystem& fileSystem, StatementRunner& runner, std::strin
     case LockOutcome::HeldByAnother:
       messages.push_back(hostPath + std::string(kHeldByAnother));
       EndProgram(static_cast<int>(ErrorNumber::PermissionDenied));
-    case LockOutcome::FolderRefuses:
-      messages.push_back(HostDetailText({hostPath, "cannot create", cause}) +
+    case LockOutcome::Refused:
+      messages.push_back(HostDetailText({hostPath, "cannot lock the board", cause}) +
                          std::string(kGoingOnWithoutTheLock));
       return;
   }

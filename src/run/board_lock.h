@@ -17,7 +17,8 @@ namespace tolvarek {
 // Takes the lock, held until the program ends. When another program holds it, the program ends
 // at once with 70, "Permission denied" (the DOS answer to a lock violation), and one line in the
 // messages, having touched nothing. A work folder that cannot hold the lock file (a read-only one,
-// which a board that leaves its log in place may keep) costs the lock, with one line to say so.
+// which a board that leaves its log in place may keep), or a file system that keeps no locks,
+// costs the lock, with one line to say so.
 // A work folder that is missing, or whose name the check refuses, is left to the steps that read
 // the caller log there, which end the run on it. A failure of the drive goes through the runner.
 void LockTheBoard(DosFileSystem& fileSystem, StatementRunner& runner, std::string_view workDir,

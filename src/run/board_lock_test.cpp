@@ -70,11 +70,10 @@ TEST(BoardLock, AWorkFolderThatRefusesTheLockFileCostsOnlyTheLock) {
     FakeBoard board("Caller #1\r\n", 2);
     board.Disk.FailOperations(takeLock, 1, kind);
     ASSERT_EQ(board.Run(), 0) << DosFailureName(kind);
-    EXPECT_EQ(
-        board.Messages.Lines,
-        std::vector<std::string>{std::string(kLock) + ": cannot create: " + DosFailureName(kind) +
-                                 "; this run goes on without the lock that keeps other runs "
-                                 "off the board"});
+    EXPECT_EQ(board.Messages.Lines,
+              std::vector<std::string>{std::string(kLock) +
+                                       ": cannot lock the board: " + DosFailureName(kind) +
+                                       "; this run goes on without the lock"});
     EXPECT_EQ(board.Console->Output, alone.Console->Output);
     EXPECT_FALSE(board.Disk.Exists(kLock));
     for (std::string_view file : {FakeBoard::kColourBulletin, FakeBoard::kPlainBulletin,

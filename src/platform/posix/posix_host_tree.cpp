@@ -399,6 +399,13 @@ int TryLock(int descriptor, int operation) {
   return result == 0 ? 0 : errno;
 }
 
+// A file system that keeps no locks (an NFS mount without its lock service, some FUSE file
+// systems) refuses them the way DOS without SHARE refused a lock: access denied.
+[[noreturn]] void RefuseLock(int error) {
+  const bool noLocksHere = error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
+  RefuseAs(noLocksHere ? DosFailure::AccessDenied : FailureOfErrno(error, HostSite::File), error);
+}
+
 }  // namespace
 
 // The locked descriptor stays among the open files until the tree ends; the host releases its
@@ -410,7 +417,7 @@ bool HostTree::TakeLock(const HostPath& path) {
   if (error != 0) {
     close(descriptor);
     if (error == EWOULDBLOCK) return false;
-    RefuseAs(FailureOfErrno(error, HostSite::File), error);
+    RefuseLock(error);
   }
   state_->Adopt(descriptor, path);
   return true;
@@ -427,7 +434,7 @@ bool HostTree::LockHeld(const HostPath& path) {
   }
   const int error = TryLock(descriptor, LOCK_SH);
   close(descriptor);
-  if (error != 0 && error != EWOULDBLOCK) RefuseAs(FailureOfErrno(error, HostSite::File), error);
+  if (error != 0 && error != EWOULDBLOCK) RefuseLock(error);
   return error == EWOULDBLOCK;
 }
 

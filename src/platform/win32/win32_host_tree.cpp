@@ -468,6 +468,14 @@ DWORD TryLock(HANDLE file, DWORD flags) {
   return ::GetLastError();
 }
 
+// A file system that keeps no locks (a share whose server does not) refuses them the way DOS
+// without SHARE refused a lock: access denied.
+[[noreturn]] void RefuseLock(DWORD error) {
+  const bool noLocksHere = error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
+  if (noLocksHere) RefuseAs(DosFailure::AccessDenied, error);
+  RefuseWithError(error, HostSite::File);
+}
+
 }  // namespace
 
 // The locked handle stays among the open files until the tree ends; the host releases its lock
@@ -480,7 +488,7 @@ bool HostTree::TakeLock(const HostPath& path) {
   if (error != 0) {
     ::CloseHandle(file);
     if (error == ERROR_LOCK_VIOLATION) return false;
-    RefuseWithError(error, HostSite::File);
+    RefuseLock(error);
   }
   state_->Adopt(file, false, path);
   return true;
@@ -499,7 +507,7 @@ bool HostTree::LockHeld(const HostPath& path) {
   const std::unique_ptr<void, HandleCloser> closing(file);
   const DWORD error = TryLock(file, 0);
   if (error == ERROR_LOCK_VIOLATION) return true;
-  if (error != 0) RefuseWithError(error, HostSite::File);
+  if (error != 0) RefuseLock(error);
   ::UnlockFile(file, 0, 0, 1, 0);
   return false;
 }
