@@ -64,7 +64,7 @@ FolderState StateOf(const fs::path& folder) {
 // has changed a thing, for as long as the test likes.
 class HeldRun {
  public:
-  HeldRun(const ScratchBoard& board, const std::vector<std::string>& before = {}) {
+  explicit HeldRun(const ScratchBoard& board, const std::vector<std::string>& before = {}) {
     if (mkfifo(console_.c_str(), 0600) != 0) throw std::runtime_error("no FIFO");
     reader_ = open(console_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     fcntl(reader_, F_SETPIPE_SZ, 1);  // the smallest pipe the host makes: a page
@@ -94,7 +94,7 @@ class HeldRun {
     if (poll(&ready, 1, kSecondsToWait * 1000) != 1 || (ready.revents & POLLIN) == 0) return false;
     char first = 0;
     if (read(reader_, &first, 1) != 1) return false;
-    console_text_.push_back(first);
+    consoleText_.push_back(first);
     return true;
   }
   // Reads the console to its end and returns the run's result, with all of its console.
@@ -102,9 +102,9 @@ class HeldRun {
     fcntl(reader_, F_SETFL, 0);
     char block[65536];
     for (ssize_t count; (count = read(reader_, block, sizeof block)) > 0;)
-      console_text_.append(block, static_cast<std::size_t>(count));
+      consoleText_.append(block, static_cast<std::size_t>(count));
     run_.join();
-    result_.Output = console_text_;
+    result_.Output = consoleText_;
     return result_;
   }
   ChildResult Kill() {
@@ -118,7 +118,7 @@ class HeldRun {
   const fs::path scratch_ = MakeScratchDirectory("tolvarek-held");
   const fs::path console_ = scratch_ / "console";
   int reader_ = -1;
-  std::string console_text_;
+  std::string consoleText_;
   ChildResult result_;
   std::thread run_;
 };
