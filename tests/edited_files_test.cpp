@@ -169,7 +169,9 @@ TEST(EditedFiles, TextThatCannotBeReadEndsTheRunBeforeAnythingChanges) {
   for (const auto& c : cases) {
     ScratchBoard board;
     board.Write(c.file, c.bytes);
-    const DirectoryFiles before = FilesUnder(board.Path());
+    DirectoryFiles before = FilesUnder(board.Path());
+    // Once the settings are read, the run takes the board's lock, an empty file.
+    if (c.file == "tolvarek.dte") before["work/TOLVAREK.LCK"] = "";
     const ChildResult run = RunOn(board);
     EXPECT_EQ(run.Status, 13) << c.why;
     EXPECT_EQ(board.Marked(run.Error),

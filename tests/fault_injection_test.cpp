@@ -1,8 +1,8 @@
 // Faults injected into the real program's system calls with strace: a drive that is not ready
 // at the caller log's open, a disk that fills while the archive or the date is written, a rename
 // of the log that the host refuses, a commit of its directory that fails, a signal while a
-// bulletin or the web page is written, a disk that fills at the web page. Standard error names
-// the file of a failure that ends the run, in the host's words.
+// bulletin or the web page is written, a disk that fills at the web page, a file system that keeps
+// no locks. Standard error names the file of a failure that ends the run, in the host's words.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -239,6 +239,20 @@ TEST(FaultInjection, AFailedCommitOfTheMoveEndsTheRunBeforeTheDate) {
   EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte"));
 }
 
+// A file system that keeps no locks (NFS without its lock service) costs the run only the lock.
+TEST(FaultInjection, AFileSystemWithoutLocksCostsOnlyTheLock) {
+  if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
+  ScratchBoard board;
+  const ChildResult run =
+      RunWithFault(board, "flock", (board.Path() / "work/TOLVAREK.LCK").string(), "ENOLCK", "");
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(board.Marked(ProgramErrors(run.Error)),
+            "tolvarek: <board>/work/TOLVAREK.LCK: cannot lock the board: No locks available; this "
+            "run goes on without the lock\n");
+  EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile("work/CALLERS.LOG"));
+  EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u);
+}
+
 // Without a standard output, the first file opened would take its descriptor and the console
 // text would be written into it at the prompt. (The bulletin is written as CALLINFO.$$$ beside
 // it; one that a failed run left is there, so that strace knows the file the writes go to.)
@@ -300,7 +314,8 @@ TEST(FaultInjection, AnEndingSignalAsTheScratchFileIsCreatedLeavesNone) {
 // of every new file.
 TEST(FaultInjection, AScratchFileIsNeverMoreOpenThanWhatItReplaces) {
   if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
-  const std::string statNow = "stat -c '%a %u %g' \"$scratch\"";
+  // The write is held up for two seconds: half a second in, the program waits in it.
+  const std::string statNow = "sleep 0.5; stat -c '%a %u %g' \"$scratch\"";
   const std::string me = std::to_string(geteuid()) + " " + std::to_string(getegid());
   {
     ScratchBoard board;

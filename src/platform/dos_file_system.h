@@ -131,6 +131,17 @@ class DosFileSystem {
   virtual std::string HostPathOfOpenFile(DosHandle handle) const = 0;
   // Why the last write of an open file came back short, in the host's words.
   virtual std::string ShortWriteCause(DosHandle handle) const = 0;
+
+  // An exclusive lock on a file, as one program at a time keeps a board: the file is created
+  // empty under its name when it is missing, and is never read, written or removed. Taken without
+  // waiting, and held until the program ends, however it ends: the host releases it with the
+  // process, so a program that was killed leaves no lock behind. Whether it was taken: false when
+  // another program holds it (as does a second take of one file by this program).
+  virtual bool TakeLock(const std::string& fullName) = 0;
+  // Whether a program holds the lock on a file now; nothing is created, and a missing file is held
+  // by none. The host is asked by trying for a moment a lock that shares with other askers, so a
+  // program that tries to take the lock at that very moment finds it held.
+  virtual bool LockHeld(const std::string& fullName) = 0;
 };
 
 }  // namespace tolvarek

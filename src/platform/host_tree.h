@@ -121,6 +121,14 @@ class HostTree {
   std::string ShortWriteCause(DosHandle handle) const;
   std::string CauseOf(HostRefusal refusal) const;
 
+  // An exclusive lock on the file at a path, opened for reading only and created empty when it is
+  // missing (through a link too), taken without waiting and held until the tree ends or the
+  // process does; false when another holder has it.
+  bool TakeLock(const HostPath& path);
+  // Whether a lock is held on the file at a path, by a shared lock tried and given back at once;
+  // false for a missing file.
+  bool LockHeld(const HostPath& path);
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -334,6 +334,21 @@ std::string HostTreeFileSystem::ShortWriteCause(DosHandle handle) const {
   return tree_.ShortWriteCause(found->second.TreeHandle);
 }
 
+// The lock is a file of the board like any other: found without regard to case, created under
+// its DOS name, refused where it is no file.
+bool HostTreeFileSystem::TakeLock(const std::string& fullName) {
+  const Found found = Find(fullName);
+  if (found.Facts && found.Facts->Kind != DosEntryKind::Nothing) ExistingFile(found);
+  return tree_.TakeLock(found.Path());
+}
+
+bool HostTreeFileSystem::LockHeld(const std::string& fullName) {
+  const Found found = Find(fullName);
+  if (!found.Facts || found.Facts->Kind == DosEntryKind::Nothing) return false;
+  ExistingFile(found);
+  return tree_.LockHeld(found.Path());
+}
+
 std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory) {
   return std::make_unique<HostTreeFileSystem>(rootDirectory);
 }

@@ -57,6 +57,9 @@ class HostTreeFileSystem final : public DosFileSystem {
   std::string HostPathOfOpenFile(DosHandle handle) const override;
   std::string ShortWriteCause(DosHandle handle) const override;
 
+  bool TakeLock(const std::string& fullName) override;
+  bool LockHeld(const std::string& fullName) override;
+
  private:
   // A full name as found on the host: its directory exists; its last entry may not.
   struct Found {

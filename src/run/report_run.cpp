@@ -8,6 +8,7 @@
 #include "files/bulletins.h"
 #include "files/caller_log_archive.h"
 #include "files/replacement.h"
+#include "run/board_lock.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
 #include "run/preflight.h"
@@ -64,6 +65,7 @@ void RefuseFilesThatCannotBeKeptApart(RunState& state, ErrorTrap& trap) {
 void RunSteps(RunState& state, ErrorTrap& trap) {
   ReadSettings(state.Files, trap, state.Config, state.Messages, state.Observations);
   RefuseFilesThatCannotBeKeptApart(state, trap);
+  LockTheBoard(state.Machine.FileSystem, trap, state.Config.WorkDir, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, state.Observations, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);

@@ -38,6 +38,8 @@ class DrivesOnly : public DosFileSystem {
   std::string HostPathOf(const std::string& fullName) const override { return fullName; }
   std::string HostPathOfOpenFile(DosHandle) const override { Refuse(); }
   std::string ShortWriteCause(DosHandle) const override { Refuse(); }
+  bool TakeLock(const std::string&) override { Refuse(); }
+  bool LockHeld(const std::string&) override { Refuse(); }
 
  private:
   [[noreturn]] static void Refuse() { throw DosFault(DosFailure::GeneralFailure); }

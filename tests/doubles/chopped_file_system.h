@@ -63,6 +63,8 @@ class ChoppedFileSystem : public DosFileSystem {
   std::string ShortWriteCause(DosHandle handle) const override {
     return disk_.ShortWriteCause(handle);
   }
+  bool TakeLock(const std::string& fullName) override { return disk_.TakeLock(fullName); }
+  bool LockHeld(const std::string& fullName) override { return disk_.LockHeld(fullName); }
 
  private:
   DosFileSystem& disk_;

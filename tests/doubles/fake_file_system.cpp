@@ -377,6 +377,36 @@ std::string FakeFileSystem::HostPathOfOpenFile(DosHandle handle) const {
   return it == handles_.end() ? std::string(kRoot) : it->second.Name;
 }
 
+bool FakeFileSystem::TakeLock(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("TakeLock", name);
+  RequireParentDirectory(name);
+  if (directories_.contains(name)) Refuse(DosFailure::AccessDenied);
+  const auto existing = files_.find(name);
+  const std::shared_ptr<File> file =
+      existing == files_.end() ? AddNewFile(name) : ExistingFile(name);
+  if (file->Lock != LockHolder::Nobody) return false;
+  file->Lock = LockHolder::ThisProgram;
+  return true;
+}
+
+bool FakeFileSystem::LockHeld(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("LockHeld", name);
+  RequireParentDirectory(name);
+  const auto existing = files_.find(name);
+  const std::shared_ptr<File> file = existing == files_.end() ? nullptr : Reached(existing->second);
+  return file && file->Lock != LockHolder::Nobody;
+}
+
+void FakeFileSystem::HoldLockElsewhere(std::string_view fullName) {
+  if (!Exists(fullName)) AddFile(fullName, "");
+  const auto it = files_.find(CanonicalDosName(fullName));
+  const std::shared_ptr<File> file = Reached(it->second);
+  if (!file) throw std::invalid_argument("no such file to lock");
+  file->Lock = LockHolder::AnotherProgram;
+}
+
 std::uint64_t FakeFileSystem::BeginOperation(std::string_view operation, std::string_view subject) {
   if (observer_) observer_();
   const std::uint64_t number = ++operationCount_;

@@ -100,13 +100,21 @@ class FakeFileSystem : public DosFileSystem {
   std::string HostPathOf(const std::string& fullName) const override { return fullName; }
   std::string HostPathOfOpenFile(DosHandle handle) const override;
   std::string ShortWriteCause(DosHandle) const override { return "disk full"; }
+  // Locks are held by file, whatever name reaches it; this program's lock, until the disk ends.
+  bool TakeLock(const std::string& fullName) override;
+  bool LockHeld(const std::string& fullName) override;
+  // Setting up: another program holds the lock on the file a name reaches, which is added, empty,
+  // when it is missing; not an operation.
+  void HoldLockElsewhere(std::string_view fullName);
 
  private:
+  enum class LockHolder { Nobody, ThisProgram, AnotherProgram };
   struct File {
     std::string Bytes;
     bool ReadOnly = false;
     CrashStates::FileId Id = 0;
     std::int64_t LastWritten = 0;
+    LockHolder Lock = LockHolder::Nobody;
   };
   // A name of a file: its own directory entry, or a symbolic link to another name.
   struct Entry {

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -523,6 +524,57 @@ std::string HostTree::CauseOf(HostRefusal refusal) const {
       return std::strerror(ELOOP);
   }
   return std::strerror(EINVAL);
+}
+
+namespace {
+
+// flock(2) without waiting: 0 when the lock is taken, EWOULDBLOCK when another holds one in its
+// way, or the errno of a refusal.
+int TryLock(int descriptor, int operation) {
+  int result = -1;
+  do {
+    result = flock(descriptor, operation | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+// A file system that keeps no locks (an NFS mount without its lock service, some FUSE file
+// systems) refuses them the way DOS without SHARE refused a lock: access denied.
+[[noreturn]] void RefuseLock(int error) {
+  const bool noLocksHere = error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
+  RefuseAs(noLocksHere ? DosFailure::AccessDenied : FailureOfErrno(error, HostSite::File), error);
+}
+
+}  // namespace
+
+// The locked descriptor stays among the open files until the tree ends; the host releases its
+// lock when the process ends, however it ends.
+bool HostTree::TakeLock(const HostPath& path) {
+  const int descriptor =
+      OpenDescriptor(Shown(path), O_RDONLY | O_CREAT | O_NONBLOCK, HostSite::NewFile);
+  const int error = TryLock(descriptor, LOCK_EX);
+  if (error != 0) {
+    close(descriptor);
+    if (error == EWOULDBLOCK) return false;
+    RefuseLock(error);
+  }
+  state_->Adopt(descriptor, path);
+  return true;
+}
+
+// Closing the descriptor gives the shared lock back.
+bool HostTree::LockHeld(const HostPath& path) {
+  int descriptor = -1;
+  try {
+    descriptor = OpenDescriptor(Shown(path), O_RDONLY | O_NONBLOCK, HostSite::File);
+  } catch (const DosFault& fault) {
+    if (fault.Kind() == DosFailure::FileNotFound) return false;
+    throw;
+  }
+  const int error = TryLock(descriptor, LOCK_SH);
+  close(descriptor);
+  if (error != 0 && error != EWOULDBLOCK) RefuseLock(error);
+  return error == EWOULDBLOCK;
 }
 
 }  // namespace tolvarek

@@ -559,4 +559,63 @@ std::string HostTree::CauseOf(HostRefusal refusal) const {
   return Win32ErrorText(ERROR_INVALID_PARAMETER);
 }
 
+namespace {
+
+// The lock is the file's first byte, which need not be there: a lock may lie beyond the end. Its
+// holder shares the file for reading and writing but not for deleting, so that nobody removes it
+// while it is held.
+constexpr DWORD kShareTheLock = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// LockFileEx without waiting: 0 when the lock is taken, ERROR_LOCK_VIOLATION when another holds
+// one in its way, or the error of a refusal.
+DWORD TryLock(HANDLE file, DWORD flags) {
+  OVERLAPPED at{};
+  if (::LockFileEx(file, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
+  return ::GetLastError();
+}
+
+// A file system that keeps no locks (a share whose server does not) refuses them the way DOS
+// without SHARE refused a lock: access denied.
+[[noreturn]] void RefuseLock(DWORD error) {
+  const bool noLocksHere = error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
+  if (noLocksHere) RefuseAs(DosFailure::AccessDenied, error);
+  RefuseWithError(error, HostSite::File);
+}
+
+}  // namespace
+
+// The locked handle stays among the open files until the tree ends; the host releases its lock
+// when the process ends, however it ends.
+bool HostTree::TakeLock(const HostPath& path) {
+  const HANDLE file = ::CreateFileW(state_->PathOf(path).c_str(), GENERIC_READ, kShareTheLock,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) RefuseWithLastError(HostSite::NewFile);
+  const DWORD error = TryLock(file, LOCKFILE_EXCLUSIVE_LOCK);
+  if (error != 0) {
+    ::CloseHandle(file);
+    if (error == ERROR_LOCK_VIOLATION) return false;
+    RefuseLock(error);
+  }
+  state_->Adopt(file, false, path);
+  return true;
+}
+
+// The shared lock is given back before the handle is closed: Windows releases the locks of a
+// closed handle only in its own time.
+bool HostTree::LockHeld(const HostPath& path) {
+  const HANDLE file = ::CreateFileW(state_->PathOf(path).c_str(), GENERIC_READ, kShareTheLock,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return false;
+    RefuseWithError(error, HostSite::File);
+  }
+  const std::unique_ptr<void, HandleCloser> closing(file);
+  const DWORD error = TryLock(file, 0);
+  if (error == ERROR_LOCK_VIOLATION) return true;
+  if (error != 0) RefuseLock(error);
+  ::UnlockFile(file, 0, 0, 1, 0);
+  return false;
+}
+
 }  // namespace tolvarek

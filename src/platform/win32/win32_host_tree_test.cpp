@@ -186,5 +186,21 @@ TEST_F(HostFileSystemTest, DeviceNamesAreFilesOfTheBoard) {
   EXPECT_TRUE(HostNames().empty());
 }
 
+// Nobody removes the lock file while a run holds it, and the sysop may still open it.
+TEST_F(HostFileSystemTest, TheLockFileCannotBeRemovedWhileHeld) {
+  PutOnBoard("Work/callers.log", "calls");
+  ASSERT_TRUE(fileSystem_->TakeLock("C:\\WORK\\TOLVAREK.LCK"));
+  const std::filesystem::path lock = board_ / "Work/TOLVAREK.LCK";
+  EXPECT_FALSE(::DeleteFileW(lock.c_str()));
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  const HANDLE reader =
+      ::CreateFileW(lock.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+  ::CloseHandle(reader);
+  fileSystem_.reset();
+  EXPECT_TRUE(::DeleteFileW(lock.c_str()));
+}
+
 }  // namespace
 }  // namespace tolvarek
