@@ -162,7 +162,7 @@ class ArchiveTest : public ::testing::Test {
   }
   // What the tally's second pass tells the archive.
   std::optional<DosFileFacts> Tally() {
-    CallerLogTally tally(files, printer, runner, messages);
+    CallerLogTally tally(files, printer, runner, messages, observations);
     CallTally counts;
     tally.TallyCallerLog(kLog, counts);
     return tally.LogAsItStands();
@@ -176,6 +176,7 @@ class ArchiveTest : public ::testing::Test {
   DirectRunner runner;
   std::string archivePath;
   std::vector<std::string> messages;
+  std::vector<std::string> observations;
 };
 
 TEST_F(ArchiveTest, ALogChangedSinceTheTallyIsCopied) {

@@ -1,13 +1,18 @@
 #include "platform/cp437.h"
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "base/unicode.h"
 
 namespace tolvarek {
 
 namespace {
 
 // The glyph of every byte of code page 437 as UTF-8, control codes included (0 is blank).
+// clang-format off
 constexpr std::array<std::string_view, 256> kGlyphs{
     " ", "\xe2\x98\xba", "\xe2\x98\xbb", "\xe2\x99\xa5", "\xe2\x99\xa6", "\xe2\x99\xa3", "\xe2\x99\xa0", "\xe2\x80\xa2",
     "\xe2\x97\x98", "\xe2\x97\x8b", "\xe2\x97\x99", "\xe2\x99\x82", "\xe2\x99\x80", "\xe2\x99\xaa", "\xe2\x99\xab", "\xe2\x98\xbc",
@@ -42,36 +47,34 @@ constexpr std::array<std::string_view, 256> kGlyphs{
     "\xe2\x89\xa1", "\xc2\xb1", "\xe2\x89\xa5", "\xe2\x89\xa4", "\xe2\x8c\xa0", "\xe2\x8c\xa1", "\xc3\xb7", "\xe2\x89\x88",
     "\xc2\xb0", "\xe2\x88\x99", "\xc2\xb7", "\xe2\x88\x9a", "\xe2\x81\xbf", "\xc2\xb2", "\xe2\x96\xa0", "\xc2\xa0",
 };
+// clang-format on
 
-// Decodes one UTF-8 sequence at text[at]; 0xFFFFFFFF for a malformed one.
-std::uint32_t DecodeUtf8(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  int extra = 0;
-  std::uint32_t codePoint = lead;
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    codePoint = lead & 0x07u;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    codePoint = lead & 0x0Fu;
-  } else if (lead >= 0xC2 && lead < 0xE0) {
-    extra = 1;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0x80) {
-    return 0xFFFFFFFFu;
+// The character each byte's glyph is.
+const std::array<char32_t, 256>& GlyphCharacters() {
+  static const std::array<char32_t, 256> characters = [] {
+    std::array<char32_t, 256> decoded{};
+    for (std::size_t byte = 0; byte < kGlyphs.size(); ++byte) {
+      decoded[byte] = DecodeUtf8(kGlyphs[byte]).CodePoint;
+    }
+    return decoded;
+  }();
+  return characters;
+}
+
+// The byte from `first` up whose glyph a character is.
+std::optional<char> ByteOfGlyph(char32_t character, std::size_t first) {
+  const std::array<char32_t, 256>& glyphs = GlyphCharacters();
+  for (std::size_t byte = first; byte < glyphs.size(); ++byte) {
+    if (glyphs[byte] == character) return static_cast<char>(byte);
   }
-  for (; extra > 0; --extra) {
-    if (at >= text.size()) return 0xFFFFFFFFu;
-    const auto next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0u) != 0x80u) return 0xFFFFFFFFu;
-    codePoint = (codePoint << 6) | (next & 0x3Fu);
-  }
-  return codePoint;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string_view Cp437Glyph(unsigned char byte) { return kGlyphs[byte]; }
+std::string_view Cp437Glyph(unsigned char byte) {
+  return kGlyphs[byte];
+}
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string utf8;
@@ -83,23 +86,23 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   std::string cp437;
   for (std::size_t at = 0; at < utf8.size();) {
-    const std::size_t start = at;
-    const std::uint32_t codePoint = DecodeUtf8(utf8, at);
-    if (codePoint >= 0x20 && codePoint < 0x7F) {
-      cp437.push_back(static_cast<char>(codePoint));
+    const DecodedCharacter character = DecodeUtf8(utf8.substr(at));
+    if (character.What != DecodedCharacter::Kind::Character) return std::nullopt;
+    at += character.Length;
+    if (character.CodePoint >= 0x20 && character.CodePoint < 0x7F) {
+      cp437.push_back(static_cast<char>(character.CodePoint));
       continue;
     }
-    const std::string_view sequence = utf8.substr(start, at - start);
-    bool found = false;
-    for (std::size_t byte = 0x7F; byte < kGlyphs.size() && !found; ++byte) {
-      if (kGlyphs[byte] == sequence) {
-        cp437.push_back(static_cast<char>(byte));
-        found = true;
-      }
-    }
-    if (!found) return std::nullopt;
+    const std::optional<char> byte = ByteOfGlyph(character.CodePoint, 0x7F);
+    if (!byte) return std::nullopt;
+    cp437.push_back(*byte);
   }
   return cp437;
+}
+
+std::optional<char> Cp437ByteOf(char32_t character) {
+  if (character < 0x80) return static_cast<char>(character);
+  return ByteOfGlyph(character, 0x80);
 }
 
 }  // namespace tolvarek

@@ -15,5 +15,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // 127 to 255 (a host file name); nothing when a character has no such byte or the text is not
 // UTF-8.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+// The byte that stands for a character in a text file: U+0000 to U+007F as themselves (a text's
+// control codes, its line ends among them, stay what they are), the rest by the glyphs of bytes
+// 128 to 255; nothing for a character that code page 437 lacks.
+std::optional<char> Cp437ByteOf(char32_t character);
 
 }  // namespace tolvarek

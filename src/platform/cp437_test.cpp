@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "base/unicode.h"
+
 namespace tolvarek {
 namespace {
 
@@ -11,7 +15,7 @@ TEST(Cp437Glyph, SpotChecks) {
     std::string_view glyph;
   };
   const Case cases[] = {
-      {196, "\u2500"}, {219, "\u2588"}, {254, "\u25a0"}, {27, "\u2190"}, {1, "\u263a"},
+      {196, "\u2500"}, {219, "\u2588"}, {254, "\u25a0"},  {27, "\u2190"},  {1, "\u263a"},
       {127, "\u2302"}, {'A', "A"},      {0x84, "\u00e4"}, {255, "\u00a0"}, {0, " "},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437Glyph(c.byte), c.glyph) << int{c.byte};
@@ -36,6 +40,30 @@ TEST(Utf8ToCp437, RefusesWhatCodePage437CannotName) {
   EXPECT_FALSE(Utf8ToCp437("\u4e2d.TXT").has_value());
   EXPECT_FALSE(Utf8ToCp437("bad\xff").has_value());
   EXPECT_FALSE(Utf8ToCp437("tab\there").has_value());
+}
+
+// A text's characters: ASCII as itself, control codes too; the rest by the glyphs of 128 to 255.
+TEST(Cp437ByteOf, TakesTextCharactersByTheirGlyphs) {
+  for (int byte = 0; byte < 128; ++byte) {
+    EXPECT_EQ(Cp437ByteOf(static_cast<char32_t>(byte)), static_cast<char>(byte)) << byte;
+  }
+  for (int byte = 128; byte < 256; ++byte) {
+    const char32_t glyph = DecodeUtf8(Cp437Glyph(static_cast<unsigned char>(byte))).CodePoint;
+    EXPECT_EQ(Cp437ByteOf(glyph), static_cast<char>(byte)) << byte;
+  }
+  const struct {
+    char32_t character;
+    std::optional<char> byte;
+  } cases[] = {
+      {U'\u00e9', '\x82'},           {U'\u00a0', '\xff'},       {U'\u2500', '\xc4'},
+      {U'\u03c0', '\xe3'},           {U'\u20ac', std::nullopt},  // the euro sign
+      {U'\u263a', std::nullopt},  // the glyph of byte 1, which stands for a control code
+      {U'\u2302', std::nullopt},  // the glyph of DEL
+      {U'\U0001f600', std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437ByteOf(c.character), c.byte) << static_cast<std::uint32_t>(c.character);
+  }
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ void RefuseFilesThatCannotBeKeptApart(RunState& state, ErrorTrap& trap) {
 }
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
-  ReadSettings(state.Files, trap, state.Config, state.Messages);
+  ReadSettings(state.Files, trap, state.Config, state.Messages, state.Observations);
   RefuseFilesThatCannotBeKeptApart(state, trap);
   LockTheBoard(state.Machine.FileSystem, trap, state.Config.WorkDir, state.Messages);
-  ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, true);
+  ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, state.Observations, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);
   state.RuleLine.assign(kRuleLength, kRuleCharacter);
@@ -77,15 +77,16 @@ void RunSteps(RunState& state, ErrorTrap& trap) {
   std::optional<DosFileFacts> logAsItStands;
   {
     const ErrorTrap::LogPhase logPhase(trap, state.Config.WorkDir);
-    auto tally =
-        std::make_unique<CallerLogTally>(state.Files, state.ThePrinter, trap, state.Messages);
+    auto tally = std::make_unique<CallerLogTally>(state.Files, state.ThePrinter, trap,
+                                                  state.Messages, state.Observations);
     tally->CountLogLines(state.LogPath);
     tally->TallyCallerLog(state.LogPath, state.Tally);
     logAsItStands = tally->LogAsItStands();
   }
   const bool leaveLogInPlace = state.Config.LogHandling == kLeaveLogInPlace;
   if (leaveLogInPlace)
-    ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, false);
+    ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, state.Observations,
+                   false);
   ShowSummaryScreen(state.ThePrinter, state.Tally);
 
   std::array<std::string, kBulletins.size()> bulletinPaths;

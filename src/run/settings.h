@@ -23,9 +23,11 @@ struct Settings {
 };
 
 // Reads tolvarek.def: four text fields and an integer field in one statement, so a retried read
-// starts again from the first field and gets the same five values. A byte-order mark at its start
-// is skipped, LF line ends are read as line ends, and the messages say so.
+// starts again from the first field and gets the same five values. A file with a byte-order mark
+// is read in the encoding it declares, and one with LF line ends with LF as the line end, which
+// the observations say (see text_file_notes.h); the messages warn of lines that end in LF in a
+// DOS file, and of a board name or node in UTF-8 that the file does not declare.
 void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
-                  std::vector<std::string>& messages);
+                  std::vector<std::string>& messages, std::vector<std::string>& observations);
 
 }  // namespace tolvarek

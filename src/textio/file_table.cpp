@@ -64,7 +64,7 @@ enum class ReadKind { Line, Field };
 
 // What the sysop is told of a failure that a read found in a file's bytes: where it is.
 std::string ReadFailureCause(ErrorNumber number, ReadKind kind, const InputFile& file) {
-  const std::string offset = std::to_string(file.Mark().Offset);
+  const std::string offset = std::to_string(file.Mark().FileOffset);
   switch (number) {
     case ErrorNumber::IllegalFunctionCall:
       if (kind == ReadKind::Line) {
@@ -440,17 +440,9 @@ void FileTable::WriteStatement(FileNumber number, std::string_view bytes,
   file.SetPrintColumn(columnAfter);
 }
 
-bool FileTable::SkipByteOrderMark(FileNumber number) {
-  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+TextEncoding FileTable::TakeByteOrderMark(FileNumber number) {
   InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
-  if (file.Mark().Offset != 0) return false;
-  return Atomically(file, [&] {
-    file.Peek();
-    if (!file.InBuffer().starts_with(kByteOrderMark)) return false;
-    file.Advance(kByteOrderMark.size());
-    file.LoseOwnLineCopy();
-    return true;
-  });
+  return Atomically(file, [&] { return file.TakeByteOrderMark(); });
 }
 
 std::string FileTable::HostPathOf(FileNumber number) const {

@@ -11,6 +11,7 @@
 
 #include "platform/dos_file_place.h"
 #include "platform/dos_file_system.h"
+#include "textio/declared_encoding.h"
 #include "textio/output_channels.h"
 
 namespace tolvarek {
@@ -30,9 +31,12 @@ class OutputFile;
 
 // Where an input file stands, so that a read that failed can be undone exactly.
 struct InputMark {
+  // In the file's text, and in its bytes: they differ in a file of a declared encoding.
   std::uint64_t Offset = 0;
+  std::uint64_t FileOffset = 0;
   bool MoreData = true;
   std::uint64_t LinesTaken = 0;
+  std::uint64_t LineStart = 0;
   bool AfterCarriageReturn = false;
 };
 
@@ -60,9 +64,11 @@ class FileTable : public OutputChannels {
   // LogReader); error 54 for a file open for output.
   InputFile& InputOf(FileNumber number);
   const InputFile& InputOf(FileNumber number) const;
-  // Skips the UTF-8 byte-order mark (EF BB BF) that an editor may put at the start of a text
-  // file, which no DOS file begins with; whether there was one. Only at the start of the file.
-  bool SkipByteOrderMark(FileNumber number);
+  // Takes the byte-order mark that an editor may put at the start of a text file, which no DOS
+  // file begins with: from then on the file's text is read in the encoding it declares, as code
+  // page 437 (see InputFile). The encoding; Cp437 when there is no mark. Only before the first
+  // read of the file.
+  TextEncoding TakeByteOrderMark(FileNumber number);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);
   // Deletes every normal file that matches the name (wildcards allowed in its last component).
