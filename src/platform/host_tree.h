@@ -74,6 +74,9 @@ class HostTree {
   std::string ShortWriteCause(DosHandle handle) const;
   std::string CauseOf(HostRefusal refusal) const;
 
+  // Cuts an open file to a length no greater than its size.
+  void CutTo(DosHandle handle, std::uint64_t length);
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -313,12 +313,7 @@ std::size_t HostTree::WriteAt(DosHandle handle, std::uint64_t offset, std::span<
 }
 
 void HostTree::Truncate(DosHandle handle) {
-  const int descriptor = state_->DescriptorOf(handle);
-  int result = -1;
-  do {
-    result = ftruncate(descriptor, 0);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) RefuseWithErrno(HostSite::File);
+  CutTo(handle, 0);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well.
@@ -384,6 +379,15 @@ std::string HostTree::CauseOf(HostRefusal refusal) const {
   if (refusal == HostRefusal::ReadOnly) return "the file has no write permission (read-only)";
   constexpr std::array kErrors{ENOENT, ENOENT, ENOTDIR, EISDIR};  // in the order of HostRefusal
   return std::strerror(kErrors.at(static_cast<std::size_t>(refusal)));
+}
+
+void HostTree::CutTo(DosHandle handle, std::uint64_t length) {
+  const int descriptor = state_->DescriptorOf(handle);
+  int result = -1;
+  do {
+    result = ftruncate(descriptor, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) RefuseWithErrno(HostSite::File);
 }
 
 }  // namespace tolvarek

@@ -371,10 +371,7 @@ std::size_t HostTree::WriteAt(DosHandle handle, std::uint64_t offset, std::span<
 }
 
 void HostTree::Truncate(DosHandle handle) {
-  const HANDLE file = state_->OpenFileOf(handle).Handle;
-  const LARGE_INTEGER start{};
-  if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file))
-    RefuseWithLastError(HostSite::File);
+  CutTo(handle, 0);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well. A file open
@@ -451,6 +448,14 @@ std::string HostTree::CauseOf(HostRefusal refusal) const {
   constexpr std::array<DWORD, 4> kErrors{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
                                          ERROR_DIRECTORY, ERROR_ACCESS_DENIED};
   return Win32ErrorText(kErrors.at(static_cast<std::size_t>(refusal)));
+}
+
+void HostTree::CutTo(DosHandle handle, std::uint64_t length) {
+  const HANDLE file = state_->OpenFileOf(handle).Handle;
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(length);
+  if (!::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file))
+    RefuseWithLastError(HostSite::File);
 }
 
 }  // namespace tolvarek
