@@ -36,7 +36,8 @@ TEST(CsvLine, QuotedWhereAFieldNeedsItAndReadBack) {
       {{"\"", "a"}, "\"\"\"\",a\r\n"},
       {{"two\r\nlines"}, "\"two\r\nlines\"\r\n"},
       {{"lf\nonly", "cr\ronly"}, "\"lf\nonly\",\"cr\ronly\"\r\n"},
-      {{" spaced ", "\xc3\xa9t\xc3\xa9 \xe2\x95\x90"}, " spaced ,\xc3\xa9t\xc3\xa9 \xe2\x95\x90\r\n"},
+      {{" spaced ", "\xc3\xa9t\xc3\xa9 \xe2\x95\x90"},
+       " spaced ,\xc3\xa9t\xc3\xa9 \xe2\x95\x90\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CsvLineOf(c.fields), c.line);

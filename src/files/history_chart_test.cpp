@@ -43,8 +43,8 @@ std::vector<Bar> BarsOf(const std::string& markup) {
   std::vector<Bar> bars;
   for (std::sregex_iterator it(markup.begin(), markup.end(), bar), end; it != end; ++it) {
     const std::smatch& m = *it;
-    bars.push_back({m[1], std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5]),
-                    m[6]});
+    bars.push_back(
+        {m[1], std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), m[6]});
   }
   return bars;
 }
@@ -55,7 +55,8 @@ struct Label {
 };
 
 std::vector<Label> DateLabelsOf(const std::string& markup) {
-  static const std::regex label("<text x=\"([\\d.]+)\" y=\"[\\d.]+\" text-anchor=\"middle\">([^<]*)");
+  static const std::regex label(
+      "<text x=\"([\\d.]+)\" y=\"[\\d.]+\" text-anchor=\"middle\">([^<]*)");
   std::vector<Label> labels;
   for (std::sregex_iterator it(markup.begin(), markup.end(), label), end; it != end; ++it)
     labels.push_back({std::stod((*it)[1]), (*it)[2]});
@@ -111,7 +112,8 @@ TEST(HistoryChartOf, OneBarARunInTheHistorysOrderDatedAsItStored) {
     EXPECT_GE(labels[i].X - labels[i - 1].X, 100) << labels[i].Text;
   EXPECT_GE(labels.front().X, 45);
   EXPECT_LE(labels.back().X, 755);
-  for (const Label& label : labels) EXPECT_TRUE(std::regex_match(label.Text, std::regex(R"(\d\d-\d\d-\d{4})")));
+  for (const Label& label : labels)
+    EXPECT_TRUE(std::regex_match(label.Text, std::regex(R"(\d\d-\d\d-\d{4})")));
   // A few runs: each labelled.
   EXPECT_EQ(DateLabelsOf(HistoryChartOf(DailyRuns(3)).Markup).size(), 3u);
 }
@@ -137,9 +139,10 @@ TEST(HistoryChartOf, ATableOfTheLastTenRunsCountsIsTheChartsText) {
   EXPECT_NE(markup.find(uploads + "</tr>"), std::string::npos);
   EXPECT_NE(markup.find("<tr><th scope=\"row\" class=\"f15\">Sysop Logged On</th><td>209</td>"),
             std::string::npos);
-  EXPECT_NE(HistoryChartOf(DailyRuns(1)).Markup.find(
-                "Calls of the last run, 03-01-1992 (the tallest bar: 0).</figcaption>"),
-            std::string::npos);
+  EXPECT_NE(
+      HistoryChartOf(DailyRuns(1))
+          .Markup.find("Calls of the last run, 03-01-1992 (the tallest bar: 0).</figcaption>"),
+      std::string::npos);
 }
 
 TEST(HistoryChartOf, RunsThatKeptTheLogAreToldApart) {

@@ -59,8 +59,8 @@ TEST_F(HistoryFileTest, EachRunAddsOneCommittedLine) {
 // Only the header and the end are read: lines in the middle that are no records, which would end
 // the run were they read, are never seen.
 TEST_F(HistoryFileTest, ALongHistoryIsReadAtItsEndsOnly) {
-  Bytes() = HistoryOf(1, 5000) + "not,a,record\r\n" + HistoryOf(5001, 10000).substr(
-                                                         HistoryHeaderLine().size());
+  Bytes() = HistoryOf(1, 5000) + "not,a,record\r\n" +
+            HistoryOf(5001, 10000).substr(HistoryHeaderLine().size());
   const std::vector<std::int64_t> latest = AddRun(10001);
   ASSERT_EQ(latest.size(), 365u);
   EXPECT_EQ(latest.front(), 10001 - 364);
@@ -95,8 +95,7 @@ TEST_F(HistoryFileTest, ALineCutShortIsCutAwayBeforeTheRecordIsAdded) {
     messages_.clear();
     EXPECT_EQ(AddRun(6).back(), 6);
     EXPECT_EQ(Bytes(), c.after);
-    EXPECT_EQ(messages_, std::vector<std::string>{kPath + ": its last " +
-                                                  std::to_string(c.cut) +
+    EXPECT_EQ(messages_, std::vector<std::string>{kPath + ": its last " + std::to_string(c.cut) +
                                                   " bytes were a line cut short (by a power "
                                                   "failure or a failed run); they were cut away"});
   }
@@ -109,12 +108,11 @@ TEST_F(HistoryFileTest, AFileThatIsNoHistoryIsLeftAsItIs) {
     std::string cause;
   };
   const Case cases[] = {
-      {"Date,Calls\r\n03-08-1992,12\r\n",
-       "its first line is not \"" + header.substr(0, header.size() - 2) +
-           "\", the header of a history"},
+      {"Date,Calls\r\n03-08-1992,12\r\n", "its first line is not \"" +
+                                              header.substr(0, header.size() - 2) +
+                                              "\", the header of a history"},
       {HistoryOf(1, 3) + "03-01-1992,03-08-1992,x,1\r\n" + HistoryLineOf(RecordOf(5)),
-       "the line at byte offset " + std::to_string(HistoryOf(1, 3).size()) +
-           ": 4 fields, not 14"},
+       "the line at byte offset " + std::to_string(HistoryOf(1, 3).size()) + ": 4 fields, not 14"},
       {HistoryOf(1, 3) + "a,b,c,1,2,3,4,5,6,7,8,9,10,two\r\n",
        "the line at byte offset " + std::to_string(HistoryOf(1, 3).size()) +
            ": log_handling is \"two\", not a whole number"},
@@ -122,8 +120,7 @@ TEST_F(HistoryFileTest, AFileThatIsNoHistoryIsLeftAsItIs) {
   for (const Case& c : cases) {
     Bytes() = c.bytes;
     EXPECT_EQ(RaisedError([&] { AddRun(6); }), 75) << c.bytes;
-    EXPECT_EQ(RaisedDetail([&] { AddRun(6); }),
-              kPath + ": cannot add to it: " + c.cause);
+    EXPECT_EQ(RaisedDetail([&] { AddRun(6); }), kPath + ": cannot add to it: " + c.cause);
     EXPECT_EQ(Bytes(), c.bytes);
   }
 }

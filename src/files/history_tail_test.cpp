@@ -72,10 +72,10 @@ TEST(RecordsOfHistoryTail, WholeLinesOnlyFromWhereverTheTailBegins) {
   };
   const Case cases[] = {
       {lines, true, {1, 2, 3}},
-      {lines, false, {2, 3}},                      // what it begins with is taken for a part
-      {lines.substr(5), false, {2, 3}},            // begun inside the first line
-      {lines.substr(second - 1), false, {2, 3}},   // begun at the first line's LF
-      {lines + "03-01-1992,03-05", true, {1, 2, 3}},  // cut short at the end
+      {lines, false, {2, 3}},                             // what it begins with is taken for a part
+      {lines.substr(5), false, {2, 3}},                   // begun inside the first line
+      {lines.substr(second - 1), false, {2, 3}},          // begun at the first line's LF
+      {lines + "03-01-1992,03-05", true, {1, 2, 3}},      // cut short at the end
       {lines.substr(0, lines.size() - 1), true, {1, 2}},  // cut between CR and LF
       {lines.substr(10, 20), false, {}},
       {"", true, {}},
@@ -94,8 +94,7 @@ TEST(RecordsOfHistoryTail, ALineThatIsNoRecordIsNamedByItsByteOffsetInTheFile) {
   const std::string good = HistoryLineOf(RecordOf("03-02-1992", 1));
   const std::string tail = good + "03-01-1992,03-03-1992,x,1,2\r\n" + good;
   EXPECT_EQ(DamageOf([&] { RecordsOfHistoryTail(tail, 1000, true); }),
-            "the line at byte offset " + std::to_string(1000 + good.size()) +
-                ": 5 fields, not 14");
+            "the line at byte offset " + std::to_string(1000 + good.size()) + ": 5 fields, not 14");
   // A line cut short at the end is no record, and is no damage either.
   EXPECT_EQ(DamageOf([&] { RecordsOfHistoryTail(good + "03-01-1992,0", 0, true); }), "no damage");
 }
