@@ -12,8 +12,8 @@ namespace tolvarek {
 
 namespace {
 
-// The end of the file read at first; 365 records of the usual length take about 30 KiB.
-constexpr std::size_t kFirstTail = 64 * 1024;
+// The end of the file read at first: 365 records of the usual length (80 bytes) take 29 KiB.
+constexpr std::size_t kFirstTail = 32 * 1024;
 
 }  // namespace
 
