@@ -12,6 +12,7 @@
 #include "files/json_summary.h"
 #include "platform/host_tree_growing_files.h"
 #include "support/child_process.h"
+#include "support/sample_run_results.h"
 #include "support/scratch_directory.h"
 
 namespace tolvarek {
@@ -35,13 +36,12 @@ class PythonReadsTest : public ::testing::Test {
   const fs::path folder_ = MakeScratchDirectory("tolvarek-python");
 };
 
+// The sample run with double quotes, commas, code page 437 letters and a control code in its texts.
 RunResults TrickyRun() {
-  RunResults run;
+  RunResults run = SampleRunResults();
   run.BoardName = "Tom \"&\" Jerry's, \x82t\x82";
-  run.NodeNumber = "01";
   run.DateRead = "\"03-01-1992\"";
-  run.DateStored = "03-08-1992";
-  run.Tally = {12, 3, 7, 1, 0, 5, 4, 2, 6, 1, "say \"hi\", \x82\n"};
+  run.Tally.FromDate = "say \"hi\", \x82\n";
   run.FilesWritten = {"C:\\BULLETIN\\CALLINFO.CLR", "C:\\WORK\\CALLBACK.LOG"};
   return run;
 }

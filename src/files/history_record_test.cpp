@@ -5,17 +5,15 @@
 #include <string>
 
 #include "files/history_damage.h"
+#include "support/sample_run_results.h"
 
 namespace tolvarek {
 namespace {
 
+// The sample run, which kept its log, read from a date file whose field holds double quotes.
 RunResults SampleRun() {
-  RunResults run;
-  run.BoardName = "Harbour Lights";
-  run.NodeNumber = "1";
+  RunResults run = SampleRunResults();
   run.DateRead = "\"03-01-1992\"";
-  run.DateStored = "03-08-1992";
-  run.Tally = {12, 3, 7, 1, 0, 5, 4, 2, 6, 1, "03-01-92"};
   run.LogHandling = 2;
   return run;
 }

@@ -4,23 +4,13 @@
 
 #include <string>
 
+#include "support/sample_run_results.h"
+
 namespace tolvarek {
 namespace {
 
-RunResults SampleRun() {
-  RunResults run;
-  run.BoardName = "Harbour Lights";
-  run.NodeNumber = "1";
-  run.DateRead = "03-01-1992";
-  run.DateStored = "03-08-1992";
-  run.Tally = {12, 3, 7, 1, 0, 5, 4, 2, 6, 1, "03-01-92"};
-  run.FilesWritten = {"C:\\BULLETIN\\CALLINFO.CLR", "C:\\BULLETIN\\CALLINFO.BBS",
-                      "C:\\WORK\\CALLBACK.LOG", "C:\\TOLVAREK.DTE"};
-  return run;
-}
-
 TEST(JsonSummaryOf, TheRunsResultsUnderTheirKeys) {
-  EXPECT_EQ(JsonSummaryOf(SampleRun()),
+  EXPECT_EQ(JsonSummaryOf(SampleRunResults()),
             "{\n"
             "  \"version\": 1,\n"
             "  \"board_name\": \"Harbour Lights\",\n"
@@ -66,12 +56,12 @@ TEST(JsonSummaryOf, EveryTextEscapedAndInUtf8) {
       {"<script>", "\"<script>\""},
   };
   for (const Case& c : cases) {
-    RunResults run = SampleRun();
+    RunResults run = SampleRunResults();
     run.BoardName = c.cp437;
     const std::string json = JsonSummaryOf(run);
     EXPECT_NE(json.find("\n  \"board_name\": " + c.json + ",\n"), std::string::npos) << json;
   }
-  RunResults run = SampleRun();
+  RunResults run = SampleRunResults();
   run.FilesWritten.clear();
   EXPECT_NE(JsonSummaryOf(run).find("\"files_written\": []\n}"), std::string::npos);
 }
