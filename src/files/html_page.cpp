@@ -9,9 +9,9 @@ namespace tolvarek {
 namespace {
 
 // The VGA text colours as CSS classes: f0 to f15 for the foreground, b0 to b7 for the
-// background. The screen's own colours are light grey on black, which need no class. Its font
-// follows a narrow window down, so that a phone shows all 80 columns: no monospace glyph is wider
-// than 0.6em, so 80 of them at 2vw take at most 96% of the width.
+// background. The screen's own colours are light grey on black, which need no class. The font
+// gets smaller in a narrow window, so that a phone shows all 80 columns: no monospace glyph is
+// wider than 0.6em, so 80 of them at 2vw take at most 96% of the window's width.
 constexpr std::string_view kPageHead =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"

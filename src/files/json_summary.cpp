@@ -1,8 +1,8 @@
 #include "files/json_summary.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 
