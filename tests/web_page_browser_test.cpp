@@ -298,9 +298,10 @@ struct PagedRun {
   int Status = -1;
 };
 
-// A page as a phone of 360 CSS pixels shows it, in a frame of that width, and what the frame
-// measures once it is drawn: the width of its document, its window, and the scroll and client
-// widths of the screen and of the history's table (0 0 without one).
+// A page as a phone of 360 CSS pixels shows it, in a frame of that width (a headless window is
+// never narrower than 500), and what the frame measures once it is drawn: the width of its
+// document, its window, and the scroll and client widths of the screen and of the history's table
+// (0 0 without one).
 std::vector<int> PhoneMeasures(Browser& browser, const fs::path& folder, const std::string& page) {
   std::string quoted;
   for (const char c : page) quoted += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
