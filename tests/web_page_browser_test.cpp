@@ -237,7 +237,9 @@ class Browser {
     if (geteuid() == 0) argv.push_back("--no-sandbox");
     argv.insert(argv.end(), what.begin(), what.end());
     argv.push_back("file://" + page.string());
-    return RunChild(argv, folder_.string());
+    // Chromium makes its sockets under TMPDIR, which a long one leaves without room in a socket's
+    // address: it then fails to start.
+    return RunChild(argv, folder_.string(), "", {"TMPDIR=/tmp"});
   }
 
   Picture Screenshot(const fs::path& page) {
