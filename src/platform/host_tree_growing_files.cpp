@@ -6,26 +6,27 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_failure.h"
+#include "platform/host_replacement.h"
 #include "platform/host_tree.h"
-#include "platform/outside_place.h"
+#include "platform/outside_target.h"
 
 namespace tolvarek {
 
 namespace {
 
-// Two handles of the file: one to read its ends, one to cut and add to it.
+// The file the path leads to, after its links (a link to nothing gets its target), through two
+// handles: one to read its ends, one to cut and add to it.
 class HostTreeGrowingFile final : public GrowingFile {
  public:
-  explicit HostTreeGrowingFile(const OutsidePlace& place) : tree_(place.Folder), file_{place.Name} {
+  explicit HostTreeGrowingFile(const HostTarget& target)
+      : tree_(target.Folder), file_{target.Name} {
+    if (target.Name.empty())
+      throw DosFault(DosFailure::AccessDenied, tree_.CauseOf(HostRefusal::IsADirectory));
     const std::optional<DosFileFacts> facts = tree_.Examine(file_);
-    RefuseUnwritable(tree_, place, facts);
-    if (!facts) {
-      writer_ = tree_.Create(file_, HostTree::Creation::New);
-    } else if (facts->Kind == DosEntryKind::Nothing) {
-      writer_ = tree_.Create(file_, HostTree::Creation::ThroughLink);
-    } else {
-      writer_ = tree_.Open(file_, DosAccess::Write);
-    }
+    if (facts) RefuseUnlessWritableFile(tree_, *facts);
+    writer_ =
+        facts ? tree_.Open(file_, DosAccess::Write) : tree_.Create(file_, HostTree::Creation::New);
     reader_ = tree_.Open(file_, DosAccess::Read);
   }
 
@@ -66,12 +67,11 @@ class HostTreeGrowingFile final : public GrowingFile {
 }  // namespace
 
 std::string HostTreeGrowingFiles::AbsolutePath(const std::string& hostPath) const {
-  const OutsidePlace place = OutsidePlaceOf(hostPath);
-  return HostTree(place.Folder).Shown({place.Name});
+  return AbsoluteHostPath(hostPath);
 }
 
 std::unique_ptr<GrowingFile> HostTreeGrowingFiles::Open(const std::string& hostPath) {
-  return std::make_unique<HostTreeGrowingFile>(OutsidePlaceOf(hostPath));
+  return std::make_unique<HostTreeGrowingFile>(LeadsTo(hostPath));
 }
 
 }  // namespace tolvarek

@@ -51,6 +51,22 @@ TEST_F(HostTreeGrowingFilesTest, CreatedWhenMissingReadAtItsEndsCutAndAddedTo) {
   EXPECT_EQ(OnDisk("history.csv"), "first\r\nsecond\r\nthird\r\n");
 }
 
+// Through a symbolic link the file it leads to grows, and the link stays; a link to nothing gets
+// its file.
+TEST_F(HostTreeGrowingFilesTest, ThroughALinkTheFileItLeadsToGrows) {
+  Put(scratch_ / "elsewhere/history.csv", "first\r\n");
+  std::filesystem::create_directories(kept_);
+  if (!MadeSymbolicLink(scratch_ / "elsewhere/history.csv", kept_ / "history.csv") ||
+      !MadeSymbolicLink(scratch_ / "elsewhere/new.csv", kept_ / "new.csv"))
+    GTEST_SKIP() << "the host makes no symbolic links here";
+  EXPECT_EQ(files_.Open(Kept("history.csv"))->Append("second\r\n"), 8u);
+  EXPECT_EQ(files_.Open(Kept("new.csv"))->Append("first\r\n"), 7u);
+  for (const char* name : {"history.csv", "new.csv"})
+    EXPECT_TRUE(std::filesystem::is_symlink(kept_ / name)) << name;
+  EXPECT_EQ(OnDisk("history.csv"), "first\r\nsecond\r\n");
+  EXPECT_EQ(OnDisk("new.csv"), "first\r\n");
+}
+
 TEST_F(HostTreeGrowingFilesTest, RefusedAsTheBoardsFilesAre) {
   std::filesystem::create_directories(kept_ / "folder");
   Put(kept_ / "read-only.csv", "kept");
@@ -78,6 +94,7 @@ TEST_F(HostTreeGrowingFilesTest, RefusedAsTheBoardsFilesAre) {
 }
 
 TEST_F(HostTreeGrowingFilesTest, NamedFromTheRootOfTheHost) {
+  std::filesystem::create_directories(kept_ / "folder");
   EXPECT_EQ(files_.AbsolutePath(Kept("folder/../history.csv")), Kept("history.csv"));
 }
 
