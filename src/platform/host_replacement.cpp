@@ -31,12 +31,19 @@ std::string HiddenScratchName(std::string_view hostName) {
          std::string(kHiddenScratchAfter);
 }
 
+void RefuseUnlessWritableFile(const HostTree& tree, const DosFileFacts& facts) {
+  if (facts.Kind == DosEntryKind::Directory) Refuse(tree, HostRefusal::IsADirectory);
+  if (facts.Kind != DosEntryKind::NormalFile)
+    throw DosFault(DosFailure::AccessDenied, "not a regular file");
+  if (facts.ReadOnly) Refuse(tree, HostRefusal::ReadOnly);
+}
+
 HostReplacement::HostReplacement(const HostTarget& target, const Rules& rules)
     : tree_(target.Folder), file_{target.Name} {
   if (target.Name.empty()) Refuse(tree_, HostRefusal::IsADirectory);
   const std::optional<DosFileFacts> facts = tree_.Examine(file_);
   replacing_ = facts && facts->Kind != DosEntryKind::Nothing;
-  if (replacing_) RefuseUnlessWritableFile(*facts);
+  if (replacing_) RefuseUnlessWritableFile(tree_, *facts);
   if (replacing_ && facts->Links > 1 && rules.MayWriteInPlace) {
     OpenInPlace(DosReplacementWay::InPlaceOtherNames);
     return;
@@ -110,13 +117,6 @@ void HostReplacement::Finish() {
   tree_.Rename(*scratch_, file_, replacing_ ? Replaced::KeepingOwnAttributes : Replaced::Nothing);
   finished_ = true;
   tree_.CommitDirectory({});
-}
-
-void HostReplacement::RefuseUnlessWritableFile(const DosFileFacts& facts) const {
-  if (facts.Kind == DosEntryKind::Directory) Refuse(tree_, HostRefusal::IsADirectory);
-  if (facts.Kind != DosEntryKind::NormalFile)
-    throw DosFault(DosFailure::AccessDenied, "not a regular file");
-  if (facts.ReadOnly) Refuse(tree_, HostRefusal::ReadOnly);
 }
 
 // Every entry that holds the scratch name goes, in whatever case of its letters the board's name

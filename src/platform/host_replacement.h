@@ -23,6 +23,10 @@ enum class ScratchNaming {
 std::optional<std::string> BoardScratchName(std::string_view hostName);
 std::string HiddenScratchName(std::string_view hostName);
 
+// Refuses, as a DosFault, what stands at a name of the tree that no file can be written as: a
+// folder, something that is no regular file (a FIFO, a device, a loop of links), a read-only file.
+void RefuseUnlessWritableFile(const HostTree& tree, const DosFileFacts& facts);
+
 // Replaces one host file whole, the one way the program replaces every file, the board's and the
 // web page alike: the new bytes go under a scratch name beside the file (in the folder of the file
 // itself, which a symbolic link's target lies in), are committed and renamed over it, so that a
@@ -68,7 +72,6 @@ class HostReplacement {
   void Finish();
 
  private:
-  void RefuseUnlessWritableFile(const DosFileFacts& facts) const;
   void RemoveLeftovers(const std::string& scratch, ScratchNaming naming);
   void OpenInPlace(DosReplacementWay way);
 

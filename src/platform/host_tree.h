@@ -129,6 +129,9 @@ class HostTree {
   // false for a missing file.
   bool LockHeld(const HostPath& path);
 
+  // Cuts an open file to a length no greater than its size.
+  void CutTo(DosHandle handle, std::uint64_t length);
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -1,41 +1,16 @@
 #include "platform/host_tree_outside_files.h"
 
-#include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "platform/dos_failure.h"
 #include "platform/host_replacement.h"
 #include "platform/host_tree.h"
+#include "platform/outside_target.h"
 
 namespace tolvarek {
 
 namespace {
-
-std::filesystem::path PathOfUtf8(std::string_view utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8OfPath(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-// A host path as the folder that holds it and its name there (empty for a path that ends in a
-// separator), split as written: the host resolves the folder, links and ".." as it takes them.
-HostTarget AsWritten(const std::string& hostPath) {
-  const std::filesystem::path path = PathOfUtf8(hostPath);
-  const std::filesystem::path folder = path.parent_path();
-  return {folder.empty() ? std::string(".") : Utf8OfPath(folder), Utf8OfPath(path.filename())};
-}
-
-// Where a path leads after its links: its folder as the host resolves it, and the entry there.
-HostTarget LeadsTo(const std::string& hostPath) {
-  const HostTarget written = AsWritten(hostPath);
-  HostTree folder(written.Folder);
-  if (written.Name.empty()) return folder.FollowLinks({});
-  return folder.FollowLinks({written.Name});
-}
 
 DosFilePlace PlaceOfTarget(const HostTarget& target, bool throughLink) {
   HostTree there(target.Folder);
@@ -113,14 +88,7 @@ class HostTreeOutsideReplacement final : public OutsideReplacement {
 }  // namespace
 
 std::string HostTreeOutsideFiles::AbsolutePath(const std::string& hostPath) const {
-  const HostTarget written = AsWritten(hostPath);
-  try {
-    const HostTarget folder = HostTree(written.Folder).FollowLinks({});
-    return HostTree(folder.Folder)
-        .Shown(written.Name.empty() ? HostPath{} : HostPath{written.Name});
-  } catch (const DosFault&) {
-    return HostTree(written.Folder).Shown({written.Name});
-  }
+  return AbsoluteHostPath(hostPath);
 }
 
 std::optional<DosFilePlace> HostTreeOutsideFiles::PlaceOf(const std::string& hostPath) {

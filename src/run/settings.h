@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "files/run_results.h"
 #include "textio/file_table.h"
 #include "textio/statement_runner.h"
 
 namespace tolvarek {
 
 inline constexpr std::string_view kSettingsFileName = "tolvarek.def";
-// LogHandling 2 leaves the caller log in place and reports from the stored date.
-inline constexpr std::int16_t kLeaveLogInPlace = 2;
 
 // The five values of tolvarek.def, in file order.
 struct Settings {

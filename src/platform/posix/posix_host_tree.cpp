@@ -397,12 +397,7 @@ std::size_t HostTree::WriteAt(DosHandle handle, std::uint64_t offset, std::span<
 }
 
 void HostTree::Truncate(DosHandle handle) {
-  const int descriptor = state_->DescriptorOf(handle);
-  int result = -1;
-  do {
-    result = ftruncate(descriptor, 0);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) RefuseWithErrno(HostSite::File);
+  CutTo(handle, 0);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well.
@@ -575,6 +570,15 @@ bool HostTree::LockHeld(const HostPath& path) {
   close(descriptor);
   if (error != 0 && error != EWOULDBLOCK) RefuseLock(error);
   return error == EWOULDBLOCK;
+}
+
+void HostTree::CutTo(DosHandle handle, std::uint64_t length) {
+  const int descriptor = state_->DescriptorOf(handle);
+  int result = -1;
+  do {
+    result = ftruncate(descriptor, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) RefuseWithErrno(HostSite::File);
 }
 
 }  // namespace tolvarek

@@ -431,10 +431,7 @@ std::size_t HostTree::WriteAt(DosHandle handle, std::uint64_t offset, std::span<
 }
 
 void HostTree::Truncate(DosHandle handle) {
-  const HANDLE file = state_->OpenFileOf(handle).Handle;
-  const LARGE_INTEGER start{};
-  if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file))
-    RefuseWithLastError(HostSite::File);
+  CutTo(handle, 0);
 }
 
 // A new file is only safe once the directory entry that names it is on disk as well. A file open
@@ -616,6 +613,14 @@ bool HostTree::LockHeld(const HostPath& path) {
   if (error != 0) RefuseLock(error);
   ::UnlockFile(file, 0, 0, 1, 0);
   return false;
+}
+
+void HostTree::CutTo(DosHandle handle, std::uint64_t length) {
+  const HANDLE file = state_->OpenFileOf(handle).Handle;
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(length);
+  if (!::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file))
+    RefuseWithLastError(HostSite::File);
 }
 
 }  // namespace tolvarek
