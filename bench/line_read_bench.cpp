@@ -80,8 +80,9 @@ void BM_CountLogLines(benchmark::State& state) {
   Printer printer(console, files);
   PlainRunner runner;
   std::vector<std::string> messages;
+  std::vector<std::string> observations;
   for (auto _ : state) {
-    CallerLogTally tally(files, printer, runner, messages);
+    CallerLogTally tally(files, printer, runner, messages, observations);
     tally.CountLogLines(kLogName);
     benchmark::DoNotOptimize(tally.LineCount());
   }

@@ -76,14 +76,14 @@ storedDate=$(cat "$board/tolvarek.dte")
   fail "tolvarek.dte holds $storedDate"
 
 # Settings with Unix line ends are read with LF as their line end, as the manual page says, and
-# standard error says so.
+# nothing is said of them on standard error.
 board=$scratch/unix-line-ends
 copy_sample_board "$board"
 tr -d '\r' <examples/board/tolvarek.def >"$board/tolvarek.def"
 status=$(run_in_board "$board")
 [ "$status" = 0 ] || fail "settings with LF line ends: status $status, not 0"
-grep -qaF 'it was read with LF as the line end' "$board.console" ||
-  fail "nothing says the settings were read with LF line ends"
+! grep -qaF 'tolvarek: ' "$board.console" ||
+  fail "standard error speaks of settings with LF line ends: $(grep -aF 'tolvarek: ' "$board.console")"
 grep -qaF 'Caller Information for Harbour Lights, Portsmouth Node 01' \
   "$board/bulletin/CALLINFO.BBS" || fail "the settings were misread"
 echo "installed under $configured and /opt/tolvarek; the installed program ran on the sample board"

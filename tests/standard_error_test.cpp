@@ -12,6 +12,7 @@
 #include "support/sample_console.h"
 #include "support/scratch_board.h"
 #include "support/tmux.h"
+#include "textio/statement_runner.h"
 
 namespace tolvarek {
 namespace {
@@ -52,6 +53,8 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
   const std::string sampleRun = StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary));
   std::string longLineLog = "Caller #1\r\nCaller #2\r\n" + std::string(40000, '~') + "\r\n";
   const std::size_t longLineOffset = 22;
+  // The CR LF at the end of line 13.
+  const std::size_t cutLineEnd = sampleLog.find("\r\n21:08  Scanned");
   const Case cases[] = {
       {"a missing date file",
        [](const ScratchBoard& board) { std::filesystem::remove(board.Path() / "tolvarek.dte"); },
@@ -66,44 +69,32 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
        },
        53, std::bind_front(Is, StreamText(StartScreenLines()) + kLogMissing),
        "tolvarek: <board>/work/CALLERS.LOG: cannot open: No such file or directory\n"},
+      // As the board writes them: nothing the sysop must act on.
       {"settings with LF line ends",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.def", WithoutCarriageReturns(SampleBoardFile("tolvarek.def")));
        },
-       0, std::bind_front(Is, sampleRun),
-       "tolvarek: <board>/tolvarek.def: its lines end in LF without CR, as Unix tools write text; "
-       "it "
-       "was read with LF as the line end\n"},
+       0, std::bind_front(Is, sampleRun), ""},
       {"a date file with LF line ends",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.dte", WithoutCarriageReturns(SampleBoardFile("tolvarek.dte")));
        },
-       0, std::bind_front(Is, sampleRun),
-       "tolvarek: <board>/tolvarek.dte: its lines end in LF without CR, as Unix tools write text; "
-       "it "
-       "was read with LF as the line end\n"},
+       0, std::bind_front(Is, sampleRun), ""},
       {"a caller log with LF line ends",
        [&](const ScratchBoard& board) {
          board.Write("work/CALLERS.LOG", WithoutCarriageReturns(sampleLog));
        },
-       0, std::bind_front(Is, sampleRun),
-       "tolvarek: <board>/work/CALLERS.LOG: its lines end in LF without CR, as Unix tools write "
-       "text; "
-       "it was read with LF as the line end\n"},
+       0, std::bind_front(Is, sampleRun), ""},
       {"settings saved with a byte-order mark",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.def", "\xef\xbb\xbf" + SampleBoardFile("tolvarek.def"));
        },
-       0, std::bind_front(Is, sampleRun),
-       "tolvarek: <board>/tolvarek.def: it starts with a UTF-8 byte-order mark, which was "
-       "skipped\n"},
+       0, std::bind_front(Is, sampleRun), ""},
       {"a date file saved with a byte-order mark",
        [](const ScratchBoard& board) {
          board.Write("tolvarek.dte", "\xef\xbb\xbf" + SampleBoardFile("tolvarek.dte"));
        },
-       0, std::bind_front(Is, sampleRun),
-       "tolvarek: <board>/tolvarek.dte: it starts with a UTF-8 byte-order mark, which was "
-       "skipped\n"},
+       0, std::bind_front(Is, sampleRun), ""},
       // A line added with echo >> ends in LF alone.
       {"a caller log with lines that end in LF alone",
        [&](const ScratchBoard& board) {
@@ -114,6 +105,58 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
            std::to_string(sampleLog.size()) +
            ", ends in LF without CR; such a line is read together with the line after it, so the "
            "counts may be off\n"},
+      // Each line that ends in LF alone counts, those the fast reads pass over too: one in the
+      // middle of the log, two together at its end.
+      {"a caller log with three lines that end in LF alone",
+       [&](const ScratchBoard& board) {
+         std::string log = sampleLog;
+         log.erase(cutLineEnd, 1);
+         board.Write("work/CALLERS.LOG",
+                     log + "23:58  Scanned new files, 2 found\n23:59  Logoff, 3 minutes online\n");
+       },
+       0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary))),
+       "tolvarek: <board>/work/CALLERS.LOG: warning: line 13, at byte offset " +
+           std::to_string(sampleLog.rfind("\r\n", cutLineEnd - 1) + 2) +
+           ", ends in LF without CR, and so do 2 more; such a line is read together with the "
+           "line after it, so the counts may be off\n"},
+      {"settings with a line that ends in LF alone",
+       [](const ScratchBoard& board) {
+         std::string settings = SampleBoardFile("tolvarek.def");
+         settings.replace(settings.size() - 2, 2, "\n");
+         board.Write("tolvarek.def", settings);
+       },
+       0, std::bind_front(Is, sampleRun),
+       "tolvarek: <board>/tolvarek.def: warning: line 5, at byte offset 65, ends in LF without "
+       "CR; such a line is read together with the line after it, so the settings may be off\n"},
+      {"a board name in UTF-8 that the settings do not declare",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def",
+                     "Caf\xc3\xa9 Ol\xc3\xa9\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n0\r\n");
+       },
+       0, std::bind_front(Is, sampleRun),
+       "tolvarek: <board>/tolvarek.def: warning: the board name \"Caf\xc3\xa9 Ol\xc3\xa9\" is "
+       "written in "
+       "UTF-8, which the file does not declare, so callers see \"Caf\xe2\x94\x9c\xe2\x8c\x90 "
+       "Ol\xe2\x94\x9c\xe2\x8c\x90\"; save the file as UTF-8 with BOM, or convert it to code page "
+       "437\n"},
+      {"a date file that holds no date of the form MM-DD-YYYY",
+       [](const ScratchBoard& board) { board.Write("tolvarek.dte", "12-01-92\r\n"); }, 0,
+       std::bind_front(Is, sampleRun),
+       "tolvarek: <board>/tolvarek.dte: warning: it holds \"12-01-92\", which is no date of the "
+       "form MM-DD-YYYY; it is taken as it stands where the bulletins show the stored date, and a "
+       "completed run stores today's date in its place\n"},
+      {"a character of declared UTF-8 that code page 437 lacks",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def",
+                     "\xef\xbb\xbf\"Harbour Lights\"\r\n\xe2\x82\xac"
+                     "1\r\n");
+       },
+       13,
+       [](const std::string& console) {
+         return std::regex_match(console, Report("Type mismatch", kEndOfRunLine));
+       },
+       "tolvarek: <board>/tolvarek.def: cannot read: line 2: U+20AC (\xe2\x82\xac) is not in code "
+       "page 437\n"},
       {"a caller's escape sequences in the From columns",
        [&](const ScratchBoard& board) {
          board.Write(

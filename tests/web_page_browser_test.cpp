@@ -18,10 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "files/history_chart.h"
+#include "files/html_page.h"
 #include "support/child_process.h"
 #include "support/emulated_terminal.h"
 #include "support/page_text.h"
@@ -233,7 +237,9 @@ class Browser {
     if (geteuid() == 0) argv.push_back("--no-sandbox");
     argv.insert(argv.end(), what.begin(), what.end());
     argv.push_back("file://" + page.string());
-    return RunChild(argv, folder_.string());
+    // Chromium makes its sockets under TMPDIR, which a long one leaves without room in a socket's
+    // address: it then fails to start.
+    return RunChild(argv, folder_.string(), "", {"TMPDIR=/tmp"});
   }
 
   Picture Screenshot(const fs::path& page) {
@@ -294,6 +300,48 @@ struct PagedRun {
   int Status = -1;
 };
 
+// A page as a phone of 360 CSS pixels shows it, in a frame of that width (a headless window is
+// never narrower than 500), and what the frame measures once it is drawn: the width of its
+// document, its window, and the scroll and client widths of the screen and of the history's table
+// (0 0 without one).
+std::vector<int> PhoneMeasures(Browser& browser, const fs::path& folder, const std::string& page) {
+  std::string quoted;
+  for (const char c : page) quoted += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+  const fs::path frame = folder / "phone.html";
+  WriteAll(frame,
+           "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"phone\" "
+           "style=\"width:360px;height:800px;border:0\" srcdoc=\"" +
+               quoted +
+               "\"></iframe><script>window.onload=()=>{"
+               "const d=document.getElementById('phone').contentDocument,e=d.scrollingElement,"
+               "p=d.querySelector('pre'),c=d.querySelector('.counts');"
+               "document.documentElement.dataset.measures=[e.scrollWidth,d.defaultView.innerWidth,"
+               "p.scrollWidth,p.clientWidth,c?c.scrollWidth:0,c?c.clientWidth:0].join(' ');};"
+               "</script></body></html>");
+  const std::string dom = browser.Show(frame, {"--dump-dom"}).Output;
+  std::smatch found;
+  std::vector<int> measures;
+  if (!std::regex_search(dom, found, std::regex("data-measures=\"([\\d ]+)\""))) return measures;
+  std::istringstream numbers(found[1].str());
+  for (int number = 0; numbers >> number;) measures.push_back(number);
+  return measures;
+}
+
+// A year of nightly runs, the last keeping the log.
+std::vector<HistoryRecord> AYearOfRuns() {
+  std::vector<HistoryRecord> runs;
+  for (int day = 0; day < 365; ++day) {
+    HistoryRecord run{"12-31-1991", "", "01-01-92"};
+    const std::string month = std::to_string(101 + day / 31), date = std::to_string(101 + day % 28);
+    run.DateStored = month.substr(1) + "-" + date.substr(1) + "-1992";
+    for (std::size_t counter = 0; counter < run.Counts.size(); ++counter)
+      run.Counts[counter] = (day * 7 + static_cast<int>(counter) * 13) % 40 + 9990;
+    runs.push_back(run);
+  }
+  runs.back().LogHandling = 2;
+  return runs;
+}
+
 const std::string kMarkupSettings =
     "Tom & Jerry's <BBS> \"Best\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n0\r\n";
 
@@ -348,6 +396,39 @@ TEST(WebPageInABrowser, AWrongGlyphOrColourIsSeen) {
     EXPECT_TRUE(difference.starts_with("9:1 ") || difference.starts_with("6:2 ") ||
                 difference.starts_with("13:"))
         << difference;
+#endif
+}
+
+// On a phone's 360 CSS pixels the page scrolls nothing sideways, with a year of the history
+// below its screen or without: the screen keeps its 80 columns in a smaller font, and the table
+// of the history fits too. The same measure sees a page whose font does not follow the window.
+TEST(WebPageInABrowser, APhoneShowsItWithoutScrollingSideways) {
+  if (const std::string missing = MissingPackages(); !missing.empty())
+    GTEST_SKIP() << "needs Chromium, ansilove, a font and a picture reader: install" << missing;
+#if defined(TOLVAREK_HAVE_LIBPNG) && defined(TOLVAREK_HAVE_LIBVTERM)
+  const PagedRun run(SampleBoardFile("tolvarek.def"));
+  ASSERT_EQ(run.Status, 0);
+  const std::string page = ReadAll(run.Page());
+  const std::string charted = HtmlPageOf(run.Board.Read("bulletin/CALLINFO.CLR"),
+                                         "Caller Information", HistoryChartOf(AYearOfRuns()));
+  Browser browser(run.Folder);
+  for (const std::string& shown : {page, charted}) {
+    const std::vector<int> measures = PhoneMeasures(browser, run.Folder, shown);
+    ASSERT_EQ(measures.size(), 6u);
+    EXPECT_EQ(measures[1], 360);
+    EXPECT_LE(measures[0], measures[1]);
+    EXPECT_LE(measures[2], measures[3]);
+    EXPECT_LE(measures[4], measures[5]);
+    EXPECT_EQ(PageScreenRows(shown), PageScreenRows(page));
+  }
+  EXPECT_NE(charted.find("</pre>\n<figure class=\"history"), std::string::npos);
+  std::string fixedFont = charted;
+  const std::string scaled = "font:min(16px,2vw)/normal";
+  ASSERT_NE(fixedFont.find(scaled), std::string::npos);
+  fixedFont.replace(fixedFont.find(scaled), scaled.size(), "font:16px/normal");
+  const std::vector<int> measures = PhoneMeasures(browser, run.Folder, fixedFont);
+  ASSERT_EQ(measures.size(), 6u);
+  EXPECT_GT(measures[0], measures[1]);
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "support/reference_lines.h"
 
+#include <algorithm>
+
 namespace tolvarek {
 
 namespace {
@@ -10,15 +12,21 @@ std::string_view BeforeEndMark(std::string_view file) {
   return file.substr(0, file.find(kEndMark));
 }
 
-// A file whose first 64 KiB, up to a Ctrl-Z, hold LFs and no CR ends its lines in LF: every LF
-// that follows no CR is then the CR of a DOS line end.
+bool IsLoneLineFeed(std::string_view text, std::size_t at) {
+  return text[at] == '\n' && (at == 0 || text[at - 1] != '\r');
+}
+
+// A file in whose first 64 KiB, up to a Ctrl-Z, the LFs that follow no CR outnumber the CRs ends
+// its lines in LF: every LF that follows no CR is then the CR of a DOS line end.
 std::string LineEndsAsOnDos(std::string_view text, std::string_view file) {
   const std::string_view sample = BeforeEndMark(file.substr(0, 64 * 1024));
+  std::size_t loneLineFeeds = 0;
+  for (std::size_t at = 0; at < sample.size(); ++at) loneLineFeeds += IsLoneLineFeed(sample, at);
   std::string dos(text);
-  if (sample.find('\n') == std::string_view::npos || sample.find('\r') != std::string_view::npos)
+  if (loneLineFeeds <= static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\r')))
     return dos;
   for (std::size_t at = 0; at < dos.size(); ++at) {
-    if (dos[at] == '\n' && (at == 0 || text[at - 1] != '\r')) dos[at] = '\r';
+    if (IsLoneLineFeed(text, at)) dos[at] = '\r';
   }
   return dos;
 }

@@ -12,8 +12,8 @@ namespace tolvarek {
 
 // The lines that ReadLine gives, one after another, until the end-of-file test says true: the
 // file ends at its first Ctrl-Z; a line ends at a CR (with an LF right after it) unless the CR
-// follows LFs; NULs are dropped but keep a file from being at its end. In a file whose first
-// 64 KiB hold LFs and no CR, an LF that follows no CR ends a line as a CR does.
+// follows LFs; NULs are dropped but keep a file from being at its end. In a file in whose first
+// 64 KiB the LFs that follow no CR outnumber the CRs, such an LF ends a line as a CR does.
 std::vector<std::string> ReferenceLines(std::string_view file);
 
 // What CALLBACK.LOG holds once the archive step has moved a log: every line followed by CR LF,

@@ -39,20 +39,27 @@ struct Counter {
   // padded to a column instead.
   std::string_view WordsBefore;
   std::string_view WordsAfter;
+  // Its name in the files written for other programs (the history, the summary): kept as it is
+  // by later versions.
+  std::string_view Key;
 };
 
 // In the order of the summary screen.
 inline constexpr std::array<Counter, 10> kCounters{{
-    {&CallTally::Calls, "Callers", true, 1, "Number of Calls:", ""},
-    {&CallTally::Uploads, "Uploads", true, 2, "Amount of Uploads:", ""},
-    {&CallTally::Downloads, "Downloads", true, 3, "Amount of Downloads:", ""},
-    {&CallTally::Comments, "Comments", true, 8, "Sysop was left", "comments."},
-    {&CallTally::Pages, "Pages", true, 7, "Sysop was paged", "times."},
-    {&CallTally::BulletinsRead, "Bulletins Read", false, 6, "Bulletins were read", "times."},
-    {&CallTally::MessagesWritten, "Messages Written", false, 4, "Messages Written:", ""},
-    {&CallTally::MessagesDeleted, "Messages Deleted", false, 5, "Messages Deleted:", ""},
-    {&CallTally::DoorsUsed, "Doors Used", true, 0, "", ""},
-    {&CallTally::LocalLogons, "Sysop Logged On", false, 9, "Sysop has performed", "local logons."},
+    {&CallTally::Calls, "Callers", true, 1, "Number of Calls:", "", "calls"},
+    {&CallTally::Uploads, "Uploads", true, 2, "Amount of Uploads:", "", "uploads"},
+    {&CallTally::Downloads, "Downloads", true, 3, "Amount of Downloads:", "", "downloads"},
+    {&CallTally::Comments, "Comments", true, 8, "Sysop was left", "comments.", "comments"},
+    {&CallTally::Pages, "Pages", true, 7, "Sysop was paged", "times.", "pages"},
+    {&CallTally::BulletinsRead, "Bulletins Read", false, 6, "Bulletins were read", "times.",
+     "bulletins_read"},
+    {&CallTally::MessagesWritten, "Messages Written", false, 4, "Messages Written:", "",
+     "messages_written"},
+    {&CallTally::MessagesDeleted, "Messages Deleted", false, 5, "Messages Deleted:", "",
+     "messages_deleted"},
+    {&CallTally::DoorsUsed, "Doors Used", true, 0, "", "", "doors_used"},
+    {&CallTally::LocalLogons, "Sysop Logged On", false, 9, "Sysop has performed", "local logons.",
+     "local_logons"},
 }};
 
 inline constexpr int kBulletinCounts = 9;

@@ -1,6 +1,7 @@
 #include "files/html_page.h"
 
 #include "files/ansi_screen.h"
+#include "files/html_text.h"
 #include "platform/cp437.h"
 
 namespace tolvarek {
@@ -8,50 +9,29 @@ namespace tolvarek {
 namespace {
 
 // The VGA text colours as CSS classes: f0 to f15 for the foreground, b0 to b7 for the
-// background. The screen's own colours are light grey on black, which need no class.
-constexpr std::string_view kPageStart =
+// background. The screen's own colours are light grey on black, which need no class. The font
+// gets smaller in a narrow window, so that a phone shows all 80 columns: no monospace glyph is
+// wider than 0.6em, so 80 of them at 2vw take at most 96% of the window's width.
+constexpr std::string_view kPageHead =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
-    "<meta name=\"viewport\" content=\"width=device-width\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
     "<link rel=\"icon\" href=\"data:,\">\n"
     "<style>\n"
-    "body{margin:0;padding:24px 0;background:#303030}\n"
-    "pre{width:80ch;margin:0 auto;padding:0;color:#aaa;background:#000;"
-    "font:16px/normal \"DejaVu Sans Mono\",Consolas,\"Lucida Console\",\"Courier New\","
+    "body{margin:0;padding:24px 0;background:#303030;-webkit-text-size-adjust:100%;"
+    "text-size-adjust:100%;"
+    "font:min(16px,2vw)/normal \"DejaVu Sans Mono\",Consolas,\"Lucida Console\",\"Courier New\","
     "monospace}\n"
+    "pre{width:80ch;margin:0 auto;padding:0;color:#aaa;background:#000;font:inherit}\n"
     ".f0{color:#000}.f1{color:#00a}.f2{color:#0a0}.f3{color:#0aa}"
     ".f4{color:#a00}.f5{color:#a0a}.f6{color:#a50}.f7{color:#aaa}\n"
     ".f8{color:#555}.f9{color:#55f}.f10{color:#5f5}.f11{color:#5ff}"
     ".f12{color:#f55}.f13{color:#f5f}.f14{color:#ff5}.f15{color:#fff}\n"
     ".b0{background:#000}.b1{background:#00a}.b2{background:#0a0}.b3{background:#0aa}"
-    ".b4{background:#a00}.b5{background:#a0a}.b6{background:#a50}.b7{background:#aaa}\n"
-    "</style>\n"
-    "<title>";
-constexpr std::string_view kPageEnd = "</pre>\n</body>\n</html>\n";
+    ".b4{background:#a00}.b5{background:#a0a}.b6{background:#a50}.b7{background:#aaa}\n";
 constexpr ColourCell kPlainCell{};
-
-void AppendEscaped(std::string& html, std::string_view utf8) {
-  for (const char byte : utf8) {
-    switch (byte) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '"':
-        html += "&quot;";
-        break;
-      default:
-        html += byte;
-    }
-  }
-}
 
 bool IsBoardCode(std::uint8_t byte) {
   return byte == 0x02 || byte == 0x03 || byte == 0x05;
@@ -85,8 +65,11 @@ void AppendRow(std::string& html, const ColourRow& row) {
 
 }  // namespace
 
-std::string HtmlPageOf(std::string_view colourBulletin, std::string_view title) {
-  std::string html(kPageStart);
+std::string HtmlPageOf(std::string_view colourBulletin, std::string_view title,
+                       const PageSection& below) {
+  std::string html(kPageHead);
+  html += below.Style;
+  html += "</style>\n<title>";
   AppendEscaped(html, Cp437ToUtf8(title));
   html += "</title>\n</head>\n<body>\n<pre>";
   const ColourScreen screen = ScreenOfAnsi(colourBulletin);
@@ -94,7 +77,9 @@ std::string HtmlPageOf(std::string_view colourBulletin, std::string_view title) 
     if (row > 0) html += '\n';
     AppendRow(html, screen[row]);
   }
-  html += kPageEnd;
+  html += "</pre>\n";
+  html += below.Markup;
+  html += "</body>\n</html>\n";
   return html;
 }
 

@@ -52,5 +52,18 @@ TEST(HtmlPageOf, SelfContainedAndEscaped) {
   EXPECT_EQ(page.find("@import"), std::string::npos);
 }
 
+TEST(HtmlPageOf, ASectionBelowTheScreen) {
+  const std::string plain = HtmlPageOf("\x1b[1;1HHello", "t");
+  const std::string page =
+      HtmlPageOf("\x1b[1;1HHello", "t", {".below{margin:0}\n", "<p class=\"below\">x</p>\n"});
+  EXPECT_NE(page.find("}\n.below{margin:0}\n</style>\n<title>t</title>"), std::string::npos);
+  EXPECT_NE(page.find("</pre>\n<p class=\"below\">x</p>\n</body>\n</html>\n"), std::string::npos);
+  // Without one the page is as before: the section's bytes are all it adds.
+  std::string taken = page;
+  taken.erase(taken.find(".below{margin:0}\n"), 17);
+  taken.erase(taken.find("<p class=\"below\">x</p>\n"), 23);
+  EXPECT_EQ(taken, plain);
+}
+
 }  // namespace
 }  // namespace tolvarek

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +20,14 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 // character stands alone, with kNoCodePoint.
 struct Utf8Character {
   std::string_view Text;
-  std::uint32_t CodePoint = 0;
+  char32_t CodePoint = 0;
 };
-inline constexpr std::uint32_t kNoCodePoint = 0xFFFFFFFFu;
+inline constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
 // The first character that Utf8ToCp437 cannot convert; nothing when all of them convert.
 std::optional<Utf8Character> FirstWithoutCp437(std::string_view utf8);
+// The byte that stands for a character in a text file: U+0000 to U+007F as themselves (a text's
+// control codes, its line ends among them, stay what they are), the rest by the glyphs of bytes
+// 128 to 255; nothing for a character that code page 437 lacks.
+std::optional<char> Cp437ByteOf(char32_t character);
 
 }  // namespace tolvarek

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "base/unicode.h"
+
 namespace tolvarek {
 namespace {
 
@@ -38,11 +42,35 @@ TEST(Utf8ToCp437, RefusesWhatCodePage437CannotName) {
   EXPECT_FALSE(Utf8ToCp437("tab\there").has_value());
 }
 
+// A text's characters: ASCII as itself, control codes too; the rest by the glyphs of 128 to 255.
+TEST(Cp437ByteOf, TakesTextCharactersByTheirGlyphs) {
+  for (int byte = 0; byte < 128; ++byte) {
+    EXPECT_EQ(Cp437ByteOf(static_cast<char32_t>(byte)), static_cast<char>(byte)) << byte;
+  }
+  for (int byte = 128; byte < 256; ++byte) {
+    const char32_t glyph = DecodeUtf8(Cp437Glyph(static_cast<unsigned char>(byte))).CodePoint;
+    EXPECT_EQ(Cp437ByteOf(glyph), static_cast<char>(byte)) << byte;
+  }
+  const struct {
+    char32_t character;
+    std::optional<char> byte;
+  } cases[] = {
+      {U'\u00e9', '\x82'},           {U'\u00a0', '\xff'},       {U'\u2500', '\xc4'},
+      {U'\u03c0', '\xe3'},           {U'\u20ac', std::nullopt},  // the euro sign
+      {U'\u263a', std::nullopt},  // the glyph of byte 1, which stands for a control code
+      {U'\u2302', std::nullopt},  // the glyph of DEL
+      {U'\U0001f600', std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437ByteOf(c.character), c.byte) << static_cast<std::uint32_t>(c.character);
+  }
+}
+
 TEST(FirstWithoutCp437, NamesTheCharacterThatStopsTheConversion) {
   const struct {
     std::string_view utf8;
     std::string_view character;  // empty: every one converts
-    std::uint32_t codePoint = 0;
+    char32_t codePoint = 0;
   } cases[] = {
       {"Caf\u00e9 \u2591\u2552", ""},
       {"Price \u20ac5, or \u00a35", "\u20ac", 0x20ac},

@@ -33,8 +33,13 @@ bool IsPrintableText(std::string_view text) {
 }  // namespace
 
 CallerLogTally::CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner,
-                               std::vector<std::string>& messages)
-    : files_(files), printer_(printer), runner_(runner), messages_(messages) {}
+                               std::vector<std::string>& messages,
+                               std::vector<std::string>& observations)
+    : files_(files),
+      printer_(printer),
+      runner_(runner),
+      messages_(messages),
+      observations_(observations) {}
 
 FileNumber CallerLogTally::OpenLog(std::string_view logPath, const PassSites& sites) {
   const FileNumber log = files_.NextFreeFileNumber();
@@ -58,7 +63,7 @@ void CallerLogTally::CountLogLines(std::string_view logPath) {
   const FileNumber log = OpenLog(logPath, kCountSites);
   lineCount_ =
       LogReader(files_, runner_, log, {kCountSites.AtEnd, kCountSites.ReadLine}).CountLines();
-  TellOfLineEnds(files_, log, messages_);
+  TellOfLineEnds(files_, log, "the counts", messages_, observations_);
   CloseLog(log, kCountSites);
 }
 

@@ -18,9 +18,10 @@ namespace tolvarek {
 // The two passes over the caller log. Only the current line is held; the log is never loaded.
 class CallerLogTally {
  public:
-  // A log with LF line ends gets a warning among the messages.
+  // The messages warn of lines that end in LF in a DOS log; the observations say that a log with
+  // LF line ends was read with LF as the line end (see text_file_notes.h).
   CallerLogTally(FileTable& files, Printer& printer, StatementRunner& runner,
-                 std::vector<std::string>& messages);
+                 std::vector<std::string>& messages, std::vector<std::string>& observations);
 
   // First pass: the number of lines, for the progress bar.
   void CountLogLines(std::string_view logPath);
@@ -49,6 +50,7 @@ class CallerLogTally {
   Printer& printer_;
   StatementRunner& runner_;
   std::vector<std::string>& messages_;
+  std::vector<std::string>& observations_;
   std::int64_t lineCount_ = 0;
   std::int64_t progressStep_ = 0;
   std::optional<DosFileFacts> logAsItStands_;

@@ -42,6 +42,9 @@ struct RunState {
   // Lines for the sysop beside the console, in the host's terms, written when the run ends: what
   // failed and what mends it, and warnings about the files.
   std::vector<std::string> Messages;
+  // How files that are as the board writes them were read (LF line ends, a byte-order mark):
+  // nothing the sysop must act on, so not on standard error; a check of the board prints them.
+  std::vector<std::string> Observations;
   FailureCures Cures;
 };
 

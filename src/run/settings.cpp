@@ -1,5 +1,7 @@
 #include "run/settings.h"
 
+#include "base/unicode.h"
+#include "platform/cp437.h"
 #include "run/text_file_notes.h"
 #include "textio/error_number.h"
 
@@ -7,13 +9,33 @@ namespace tolvarek {
 
 namespace {
 constexpr StatementSite kOpenSettings{"ReadSettings.Open", kEndOfRunLine};
-constexpr StatementSite kSkipByteOrderMark{"ReadSettings.ByteOrderMark", kEndOfRunLine};
+constexpr StatementSite kTakeByteOrderMark{"ReadSettings.ByteOrderMark", kEndOfRunLine};
 constexpr StatementSite kReadFields{"ReadSettings.Fields", kEndOfRunLine};
 constexpr StatementSite kCloseSettings{"ReadSettings.Close", kEndOfRunLine};
+
+// The settings that the callers read in the bulletins, taken as code page 437 from a file that
+// declares no encoding: one written in UTF-8 shows to them as other characters.
+void WarnOfUtf8ForTheCallers(const Settings& settings, const std::string& path,
+                             std::vector<std::string>& messages) {
+  const struct {
+    std::string_view name;
+    const std::string& value;
+  } shown[] = {{"board name", settings.BoardName}, {"node", settings.NodeNumber}};
+  for (const auto& setting : shown) {
+    if (!IsUtf8BeyondAscii(setting.value)) continue;
+    messages.push_back(path + ": warning: the " + std::string(setting.name) + " \"" +
+                       setting.value +
+                       "\" is written in UTF-8, which the file does not declare, so callers see "
+                       "\"" +
+                       Cp437ToUtf8(setting.value) +
+                       "\"; save the file as UTF-8 with BOM, or convert it to code page 437");
+  }
+}
+
 }  // namespace
 
 void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
-                  std::vector<std::string>& messages) {
+                  std::vector<std::string>& messages, std::vector<std::string>& observations) {
   const FileNumber file = files.NextFreeFileNumber();
   runner.Run(kOpenSettings, [&] {
     try {
@@ -25,7 +47,8 @@ void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
       Raise(ErrorNumber::FileNotFound, std::move(detail));
     }
   });
-  SkipByteOrderMark(files, runner, kSkipByteOrderMark, file, messages);
+  const TextEncoding encoding =
+      TakeByteOrderMark(files, runner, kTakeByteOrderMark, file, observations);
   runner.Run(kReadFields, [&] {
     InputRollback rollback(files, file);
     Settings read;
@@ -37,7 +60,9 @@ void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
     rollback.Keep();
     settings = std::move(read);
   });
-  TellOfLineEnds(files, file, messages);
+  TellOfLineEnds(files, file, "the settings", messages, observations);
+  if (encoding == TextEncoding::Cp437)
+    WarnOfUtf8ForTheCallers(settings, files.HostPathOf(file), messages);
   runner.Run(kCloseSettings, [&] { files.CloseFile(file); });
 }
 

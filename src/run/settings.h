@@ -7,14 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "files/run_results.h"
 #include "textio/file_table.h"
 #include "textio/statement_runner.h"
 
 namespace tolvarek {
 
 inline constexpr std::string_view kSettingsFileName = "tolvarek.def";
-// LogHandling 2 leaves the caller log in place and reports from the stored date.
-inline constexpr std::int16_t kLeaveLogInPlace = 2;
 
 // The five settings as the sysop is told of them, in file order.
 enum class SettingField : std::size_t { BoardName, NodeNumber, BulletinBase, WorkDir, LogHandling };
@@ -35,9 +34,11 @@ struct Settings {
 };
 
 // Reads tolvarek.def: four text fields and an integer field in one statement, so a retried read
-// starts again from the first field and gets the same five values. A byte-order mark at its start
-// is skipped, LF line ends are read as line ends, and the messages say so.
+// starts again from the first field and gets the same five values. A file with a byte-order mark
+// is read in the encoding it declares, and one with LF line ends with LF as the line end, which
+// the observations say (see text_file_notes.h); the messages warn of lines that end in LF in a
+// DOS file, and of a board name or node in UTF-8 that the file does not declare.
 void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
-                  std::vector<std::string>& messages);
+                  std::vector<std::string>& messages, std::vector<std::string>& observations);
 
 }  // namespace tolvarek

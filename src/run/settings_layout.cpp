@@ -9,7 +9,7 @@ namespace {
 
 SettingsLayout ReadLayout(FileTable& files, FileNumber file) {
   SettingsLayout layout;
-  files.SkipByteOrderMark(file);
+  files.TakeByteOrderMark(file);
   const InputMark start = files.MarkInput(file);
   if (!files.AtEndOfFile(file)) files.ReadLine(file, layout.FirstLine);
   files.RestoreInput(file, start);

@@ -179,15 +179,15 @@ class Dialogue {
 };
 
 void TellWritten(LineTerminal& terminal, FileTable& files, const BoardSetup& setup,
-                 const SetupWritten& written) {
-  for (const std::string& folder : written.FoldersMade) {
+                 const std::vector<std::string>& foldersMade,
+                 const std::optional<std::string>& storedDate) {
+  for (const std::string& folder : foldersMade) {
     terminal.Write("Made the folder " + folder + ".\n");
   }
   terminal.Write("Wrote " + files.HostPathOfName(kSettingsFileName) + ".\n");
   const std::string dateFile = files.HostPathOfName(kDateFileName);
-  if (written.StoredDate) {
-    terminal.Write("Wrote " + dateFile + ": the first report counts from " + *written.StoredDate +
-                   ".\n");
+  if (storedDate) {
+    terminal.Write("Wrote " + dateFile + ": the first report counts from " + *storedDate + ".\n");
   } else {
     terminal.Write("Kept " + dateFile + " and the day the next report counts from.\n");
   }
@@ -226,10 +226,11 @@ int RunSetup(const SetupPlatform& platform, const SetupRequest& request) {
       }
     }
     if (setup) {
-      // Every value is checked: from here on the board's files change.
-      const SetupWritten written =
-          WriteBoardSetup(files, printer, runner, *setup, platform.Clock, messages);
-      TellWritten(platform.Terminal, files, *setup, written);
+      const std::vector<std::string> foldersMade = MakeBoardFolders(files, runner, *setup);
+      // The files a run reads change from here on.
+      const std::optional<std::string> storedDate =
+          WriteBoardFiles(files, printer, runner, *setup, platform.Clock, messages);
+      TellWritten(platform.Terminal, files, *setup, foldersMade, storedDate);
       status = 0;
     }
   } catch (const ErrorCondition& failure) {

@@ -10,9 +10,10 @@ namespace tolvarek {
 // one, each with the current value (or a new board's) kept with Enter, each checked as it is
 // given and asked again when refused; a missing folder is made once the sysop agrees. With any
 // value given nothing is asked: the values are the options', the rest as they are, all checked
-// before anything changes. Then the board is written (WriteBoardSetup). Returns the exit status:
-// 0 when the board is set up; 2 when a value is refused, no terminal can be asked, or the input
-// ends, with nothing changed; otherwise the number of the error that ended the writing.
+// before anything changes. Then the board is written (MakeBoardFolders, WriteBoardFiles). Returns
+// the exit status: 0 when the board is set up; 2 when a value is refused, no terminal can be asked,
+// or the input ends, with nothing changed; otherwise the number of the error that ended the
+// writing.
 int RunSetup(const SetupPlatform& platform, const SetupRequest& request);
 
 }  // namespace tolvarek

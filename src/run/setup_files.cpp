@@ -31,26 +31,32 @@ void PrintSettings(Printer& printer, StatementRunner& runner, FileNumber file,
 
 }  // namespace
 
-SetupWritten WriteBoardSetup(FileTable& files, Printer& printer, StatementRunner& runner,
-                             const BoardSetup& setup, const Calendar& clock,
-                             std::vector<std::string>& messages) {
-  SetupWritten written;
+std::vector<std::string> MakeBoardFolders(FileTable& files, StatementRunner& runner,
+                                          const BoardSetup& setup) {
+  std::vector<std::string> made;
   for (const std::string& folder : setup.FoldersToMake) {
     const std::optional<DosFileFacts> there = files.FactsOfFile(folder);
     if (there && there->Kind == DosEntryKind::Directory) continue;
     runner.Run(kMakeFolder, [&] { files.MakeDirectory(folder); });
-    written.FoldersMade.push_back(files.HostPathOfName(folder));
+    made.push_back(files.HostPathOfName(folder));
   }
+  return made;
+}
+
+std::optional<std::string> WriteBoardFiles(FileTable& files, Printer& printer,
+                                           StatementRunner& runner, const BoardSetup& setup,
+                                           const Calendar& clock,
+                                           std::vector<std::string>& messages) {
   WriteReplacement(files, runner, kSettingsFileName, kSettingsSites, messages,
+                   WritingInPlace::Refused,
                    [&](FileNumber file) { PrintSettings(printer, runner, file, setup); });
-  if (!setup.Date && files.FactsOfFile(kDateFileName)) return written;
+  if (!setup.Date && files.FactsOfFile(kDateFileName)) return std::nullopt;
   // Read once, so that the sysop is told the date the file holds.
   const FixedCalendar calendar(setup.Date.value_or(clock.Today()));
   NewStoredDate date(files, printer, runner, calendar, messages);
   date.Prepare();
   date.Store();
-  written.StoredDate = TodayText(calendar);
-  return written;
+  return TodayText(calendar);
 }
 
 }  // namespace tolvarek

@@ -23,19 +23,21 @@ struct BoardSetup {
   std::optional<CalendarDate> Date;
 };
 
-// What the writing did, for the sysop.
-struct SetupWritten {
-  std::vector<std::string> FoldersMade;   // host paths
-  std::optional<std::string> StoredDate;  // MM-DD-YYYY, when the date file was written
-};
+// A board's setup is written in two steps: its folders, then its files, which a run reads, in the
+// folders made. A failure is raised as the file operations raise it, and leaves the folder or file
+// it concerns as it was.
 
-// Writes a board's setup: makes the folders that are still missing, writes tolvarek.def (a value
-// a line, in double quotes where it needs them, CR LF) and, where there is none or a date is
-// given, tolvarek.dte, each replaced whole as a run replaces its files. A date file that is there
-// keeps its date unless one is given. A failure is raised as the file operations raise it, and
-// leaves the file it concerns as it was.
-SetupWritten WriteBoardSetup(FileTable& files, Printer& printer, StatementRunner& runner,
-                             const BoardSetup& setup, const Calendar& clock,
-                             std::vector<std::string>& messages);
+// Makes the folders that are still missing; their host paths, for the sysop.
+std::vector<std::string> MakeBoardFolders(FileTable& files, StatementRunner& runner,
+                                          const BoardSetup& setup);
+
+// Writes tolvarek.def (a value a line, in double quotes where it needs them, CR LF) and, where
+// there is none or a date is given, tolvarek.dte, each replaced whole as a run replaces its files.
+// A date file that is there keeps its date unless one is given. The date stored (MM-DD-YYYY),
+// when the date file was written.
+std::optional<std::string> WriteBoardFiles(FileTable& files, Printer& printer,
+                                           StatementRunner& runner, const BoardSetup& setup,
+                                           const Calendar& clock,
+                                           std::vector<std::string>& messages);
 
 }  // namespace tolvarek

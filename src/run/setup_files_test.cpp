@@ -18,10 +18,16 @@ namespace {
 const std::string kSampleSettings =
     "\"Harbour Lights, Portsmouth\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n0\r\n";
 
-class WriteBoardSetupTest : public testing::Test {
+class BoardSetupTest : public testing::Test {
  protected:
-  SetupWritten Write(const BoardSetup& setup) {
-    return WriteBoardSetup(files, printer, runner, setup, clock, messages);
+  // The folders made, and the date stored.
+  struct Written {
+    std::vector<std::string> FoldersMade;
+    std::optional<std::string> StoredDate;
+  };
+  Written Write(const BoardSetup& setup) {
+    std::vector<std::string> made = MakeBoardFolders(files, runner, setup);
+    return {std::move(made), WriteBoardFiles(files, printer, runner, setup, clock, messages)};
   }
   static BoardSetup Sample() {
     return {{"Harbour Lights, Portsmouth", "01", "c:\\bulletin\\callinfo", "c:\\work", "0"},
@@ -39,8 +45,8 @@ class WriteBoardSetupTest : public testing::Test {
   std::vector<std::string> messages;
 };
 
-TEST_F(WriteBoardSetupTest, ANewBoardGetsItsFoldersSettingsAndToday) {
-  const SetupWritten written = Write(Sample());
+TEST_F(BoardSetupTest, ANewBoardGetsItsFoldersSettingsAndToday) {
+  const Written written = Write(Sample());
   EXPECT_EQ(written.FoldersMade, (std::vector<std::string>{"C:\\BULLETIN", "C:\\WORK"}));
   EXPECT_EQ(written.StoredDate, "12-22-2026");
   EXPECT_EQ(disk.Contents("C:\\TOLVAREK.DEF"), kSampleSettings);
@@ -54,15 +60,15 @@ TEST_F(WriteBoardSetupTest, ANewBoardGetsItsFoldersSettingsAndToday) {
 }
 
 // Each value stands as the field rules give it back: spaces at either end or a comma quoted.
-TEST_F(WriteBoardSetupTest, SettingsAreQuotedWhereTheyNeedIt) {
+TEST_F(BoardSetupTest, SettingsAreQuotedWhereTheyNeedIt) {
   Write({{" Lights ", "1,2", "callinfo", "C:", "2"}, {}, {}});
   EXPECT_EQ(disk.Contents("C:\\TOLVAREK.DEF"),
             "\" Lights \"\r\n\"1,2\"\r\ncallinfo\r\nC:\r\n2\r\n");
 }
 
-// The date the board has stays unless one is given; everything is replaced whole, and what was
-// left at the scratch name is removed and told of.
-TEST_F(WriteBoardSetupTest, ReplacesTheSettingsAndKeepsTheDateUnlessOneIsGiven) {
+// The date the board has stays unless one is given; the settings are replaced whole, and what
+// was left at the scratch name is removed and told of.
+TEST_F(BoardSetupTest, ReplacesTheSettingsAndKeepsTheDateUnlessOneIsGiven) {
   disk.AddFile("C:\\TOLVAREK.DEF", "old settings\r\n");
   disk.AddFile("C:\\TOLVAREK.DTE", "\"03-01-1992\"\r\n");
   disk.AddFile("C:\\TOLVAREK.$$$", "left by a killed run");
@@ -76,30 +82,31 @@ TEST_F(WriteBoardSetupTest, ReplacesTheSettingsAndKeepsTheDateUnlessOneIsGiven) 
                           "program; it was removed (as a name: a link there goes, not the file it "
                           "points to)"}));
 
-  setup.Date = CalendarDate{2027, 1, 5};
-  EXPECT_EQ(Write(setup).StoredDate, "01-05-2027");
-  EXPECT_EQ(disk.Contents("C:\\TOLVAREK.DTE"), "\"01-05-2027\"\r\n");
   EXPECT_EQ(disk.FileNames(), (std::vector<std::string>{"C:\\TOLVAREK.DEF", "C:\\TOLVAREK.DTE"}));
 }
 
+TEST_F(BoardSetupTest, AGivenDateReplacesTheOne) {
+  disk.AddFile("C:\\TOLVAREK.DTE", "\"03-01-1992\"\r\n");
+  BoardSetup setup = Sample();
+  setup.Date = CalendarDate{2027, 1, 5};
+  EXPECT_EQ(Write(setup).StoredDate, "01-05-2027");
+  EXPECT_EQ(disk.Contents("C:\\TOLVAREK.DTE"), "\"01-05-2027\"\r\n");
+}
+
 // A folder made by now (by the bulletin base's path, or by the sysop) is not made again; one that
-// cannot be made ends the writing before any file is written.
-TEST_F(WriteBoardSetupTest, FoldersAreMadeOnlyWhereNoneIs) {
+// cannot be made is refused as its file system refuses it.
+TEST_F(BoardSetupTest, FoldersAreMadeOnlyWhereNoneIs) {
   disk.AddDirectory("C:\\WORK");
   EXPECT_EQ(Write(Sample()).FoldersMade, (std::vector<std::string>{"C:\\BULLETIN"}));
 
   FakeFileSystem blocked;
   blocked.AddFile("C:\\BULLETIN", "a file");
   FileTable blockedFiles(blocked);
-  Printer blockedPrinter(console, blockedFiles);
-  EXPECT_EQ(RaisedError([&] {
-              WriteBoardSetup(blockedFiles, blockedPrinter, runner, Sample(), clock, messages);
-            }),
-            75);
+  EXPECT_EQ(RaisedError([&] { MakeBoardFolders(blockedFiles, runner, Sample()); }), 75);
   EXPECT_EQ(blocked.FileNames(), (std::vector<std::string>{"C:\\BULLETIN"}));
 }
 
-TEST_F(WriteBoardSetupTest, ARefusedReplacementLeavesTheOldFile) {
+TEST_F(BoardSetupTest, ARefusedReplacementLeavesTheOldFile) {
   disk.AddFile("C:\\TOLVAREK.DEF", "old settings\r\n", true);
   BoardSetup setup = Sample();
   setup.FoldersToMake.clear();

@@ -14,12 +14,18 @@ void SkipSpaces(InputFile& file) {
   }
 }
 
+// After the CR that ends a line: an LF right after it belongs to the line end.
+void TakeRestOfLineEnd(InputFile& file) {
+  file.TakeIf('\n');
+  file.TakeLines(1);
+}
+
 // After a closing quote, or after the space that ended an integer field: spaces are skipped, then
 // a comma is taken, or a CR with an LF right after it; anything else stays for the next read.
 void TakeSeparator(InputFile& file) {
   SkipSpaces(file);
   if (file.TakeIf(',')) return;
-  if (file.TakeIf('\r')) file.TakeIf('\n');
+  if (file.TakeIf('\r')) TakeRestOfLineEnd(file);
 }
 
 void StartField(InputFile& file) {
@@ -27,17 +33,25 @@ void StartField(InputFile& file) {
   if (file.Peek() == kEndOfFile) Raise(ErrorNumber::InputPastEndOfFile);
 }
 
-// From the opening quote to the closing one, or to the end of the file when none comes.
+// From the opening quote to the closing one, or to the end of the file when none comes. Line ends
+// inside are kept, and counted as lines as a line read would count them.
 std::string ReadQuotedText(InputFile& file) {
   file.Advance();
   std::string value;
+  bool afterLineFeed = false;
   for (int c = file.Peek(); c != kEndOfFile; c = file.Peek()) {
     file.Advance();
     if (c == '"') {
       TakeSeparator(file);
       break;
     }
-    if (c != '\0') AppendReadText(value, static_cast<char>(c));
+    if (c == '\0') continue;
+    AppendReadText(value, static_cast<char>(c));
+    if (c == '\r' && !afterLineFeed) {
+      if (file.Peek() == '\n') AppendReadText(value, '\n');
+      TakeRestOfLineEnd(file);
+    }
+    afterLineFeed = c == '\n';
   }
   return value;
 }
@@ -55,7 +69,7 @@ std::string ReadUnquotedCharacters(InputFile& file, FieldKind kind) {
         afterLineFeed = false;
         continue;
       }
-      file.TakeIf('\n');
+      TakeRestOfLineEnd(file);
       break;
     }
     if (c == ' ' && kind == FieldKind::Integer) {

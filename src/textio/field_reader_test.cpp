@@ -56,15 +56,16 @@ TEST_F(FieldReadTest, SplitsFieldsByTheFieldRules) {
       {"ab\"c\"d,e", {"T:ab\"c\"d", "T:e"}},
       {"\t\"in quotes\" after,next", {"T:in quotes", "T:next"}},
       {"\t\"open  ,next", {"T:open  ", "T:next"}},
-      {"a\nb\nc\r\n", {"T:abc", "T!62"}},
-      {"a\nb\nc", {"T:a", "T:b", "T:c", "T!62"}},  // no CR at all: LF is the line end
+      {"a\nb\r\nc\r\n", {"T:ab", "T:c", "T!62"}},
+      {"a\nb\nc", {"T:a", "T:b", "T:c", "T!62"}},      // no CR at all: LF is the line end
+      {"a\nb\nc\r\n", {"T:a", "T:b", "T:c", "T!62"}},  // LFs alone outnumber the CRs
       {"a\n\rb,c", {"T:ab", "T:c"}},
       {"text\r\r\nnext", {"T:text", "T:", "T:next"}},
       {"\r\nnext", {"T:", "T:next"}},
       {"a,\r\nb", {"T:a", "T:", "T:b"}},
       {"a,,b", {"T:a", "T:", "T:b"}},
       {"a\0b,\0\"c\""s, {"T:ab", "T:c"}},
-      {"a\r\n\n\n\nb", {"T:a", "T:b"}},
+      {"a\r\n\n\nb\r\n", {"T:a", "T:b"}},
       {"a\x1a"
        "b,c",
        {"T:a", "T!62"}},

@@ -34,25 +34,29 @@ std::string_view OperationWords(FileOperation operation);
 [[noreturn]] void RaiseRefusal(FileOperation operation, const DosFault& fault,
                                std::string hostPath);
 
-// Runs one call of the file system about a full name or an open file, raising a refusal as the
-// error number of the operation.
-template <typename Call>
-decltype(auto) CallFileSystem(FileOperation operation, const DosFileSystem& fileSystem,
-                              const std::string& fullName, Call&& call) {
+// Runs one call, raising a refusal as the error number of the operation, told with the host
+// path that `hostPathOf()` gives, asked for only then.
+template <typename HostPathOf, typename Call>
+decltype(auto) CallRaisingRefusal(FileOperation operation, HostPathOf&& hostPathOf, Call&& call) {
   try {
     return std::forward<Call>(call)();
   } catch (const DosFault& fault) {
-    RaiseRefusal(operation, fault, fileSystem.HostPathOf(fullName));
+    RaiseRefusal(operation, fault, std::forward<HostPathOf>(hostPathOf)());
   }
+}
+
+// Runs one call of the file system about a full name or an open file.
+template <typename Call>
+decltype(auto) CallFileSystem(FileOperation operation, const DosFileSystem& fileSystem,
+                              const std::string& fullName, Call&& call) {
+  return CallRaisingRefusal(
+      operation, [&] { return fileSystem.HostPathOf(fullName); }, std::forward<Call>(call));
 }
 template <typename Call>
 decltype(auto) CallFileSystem(FileOperation operation, const DosFileSystem& fileSystem,
                               DosHandle handle, Call&& call) {
-  try {
-    return std::forward<Call>(call)();
-  } catch (const DosFault& fault) {
-    RaiseRefusal(operation, fault, fileSystem.HostPathOfOpenFile(handle));
-  }
+  return CallRaisingRefusal(
+      operation, [&] { return fileSystem.HostPathOfOpenFile(handle); }, std::forward<Call>(call));
 }
 
 }  // namespace tolvarek

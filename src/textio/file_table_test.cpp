@@ -345,63 +345,145 @@ TEST_F(FileTableTest, ReadFailuresSayWhereInTheFile) {
             "C:\\WORK\\CALLERS.LOG: cannot read: drive not ready");
 }
 
-// A file whose first 64 KiB hold LFs and no CR is read with LF as its line end; a CR LF beyond
-// them is one line end too. Any other file is read by the DOS rules, LFs and all.
-TEST_F(FileTableTest, AFileOfLfLineEndsIsReadWithLfAsItsLineEnd) {
+// A sample of the file's start, whose LFs that follow no CR are to outnumber its CRs by one (at
+// the sample's last byte) or not (the same LF one byte beyond it), and the lines each rule gives.
+struct SampledFile {
+  std::string bytes;
+  bool lineFeedEnds;
+  std::vector<std::string> lines;
+};
+SampledFile LineFeedAtTheSampleEdge(bool inSample) {
+  SampledFile file{"", inSample, {}};
+  // As many LFs alone as CRs up to the edge.
+  while (file.bytes.size() + 7 < kLineEndSample) {
+    file.bytes += "ab\nab\r\n";
+    if (inSample) {
+      file.lines.insert(file.lines.end(), {"ab", "ab"});
+    } else {
+      file.lines.push_back("ab\nab");
+    }
+  }
+  const std::string filler(kLineEndSample - 1 - file.bytes.size() + (inSample ? 0 : 1), 'x');
+  file.bytes += filler + "\nend\r\n";
+  if (inSample) {
+    file.lines.insert(file.lines.end(), {filler, "end"});
+  } else {
+    file.lines.push_back(filler + "\nend");
+  }
+  return file;
+}
+
+std::vector<std::string> ReadAllLines(FileTable& files, FileNumber number) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (!files.AtEndOfFile(number)) {
+    files.ReadLine(number, line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A file in whose first 64 KiB (up to a Ctrl-Z) the LFs that follow no CR outnumber the CRs is
+// read with LF as its line end: a CR LF is one line end too, and any other CR ends a line as on
+// DOS. Any other file is read by the DOS rules, LFs and all.
+TEST_F(FileTableTest, AFileOfMostlyLfLineEndsIsReadWithLfAsItsLineEnd) {
   std::string sampleOfLfLines;
   while (sampleOfLfLines.size() < kLineEndSample) sampleOfLfLines += "abc\n";
-  const std::vector<std::string> manyLines(sampleOfLfLines.size() / 4, "abc");
-  const struct {
-    std::string bytes;
-    bool lineFeedEnds;
-    std::vector<std::string> lines;
-  } cases[] = {
+  std::vector<std::string> manyLines(sampleOfLfLines.size() / 4, "abc");
+  manyLines.insert(manyLines.end(), {"last", "end"});
+  const SampledFile cases[] = {
       {"one\ntwo\n", true, {"one", "two"}},
       {"one\n\ntwo", true, {"one", "", "two"}},
       {"one\r\ntwo\r\n", false, {"one", "two"}},
-      {"one\ntwo\r\n", false, {"one\ntwo"}},
+      {"one\ntwo\r\n", false, {"one\ntwo"}},  // as many of each
+      {"one\ntwo\nthree\r\n", true, {"one", "two", "three"}},
+      {"one\ntwo\nthree\r\nfour\n", true, {"one", "two", "three", "four"}},  // a DOS line added
+      {"one\ntwo\rthree\nfour\n", true, {"one", "two", "three", "four"}},    // a CR alone
+      {"one\n\rtwo\nthree\n", true, {"one", "", "two", "three"}},
       {"one\rtwo\r", false, {"one", "two"}},
       {"", false, {}},
       {"no line end", false, {"no line end"}},
-      {"one\ntwo\x1a\r\n", true, {"one", "two"}},                 // nothing after a Ctrl-Z is read
+      // Nothing after a Ctrl-Z counts, nor is it read.
+      {"one\ntwo\x1a\r\n", true, {"one", "two"}},
+      {"one\r\ntwo\r\n\x1a" + sampleOfLfLines, false, {"one", "two"}},
       {std::string(kLineEndSample, '\0') + "\n", false, {"\n"}},  // beyond the sample
+      {sampleOfLfLines + "last\r\nend\n", true, manyLines},
+      LineFeedAtTheSampleEdge(true),
+      LineFeedAtTheSampleEdge(false),
   };
   for (const auto& c : cases) {
     disk.AddFile("C:\\TEST.LOG", c.bytes);
     files.OpenFile("TEST.LOG", 1, FileMode::Input);
-    std::vector<std::string> lines;
-    std::string line;
-    while (!files.AtEndOfFile(1)) {
-      files.ReadLine(1, line);
-      lines.push_back(line);
-    }
+    const std::vector<std::string> lines = ReadAllLines(files, 1);
     EXPECT_EQ(files.InputOf(1).LineFeedEnds(), c.lineFeedEnds) << c.bytes.substr(0, 20);
     EXPECT_EQ(lines, c.lines) << c.bytes.substr(0, 20);
     files.CloseFile(1);
   }
-  disk.AddFile("C:\\TEST.LOG", sampleOfLfLines + "last\r\nend\n");
-  files.OpenFile("TEST.LOG", 1, FileMode::Input);
-  std::vector<std::string> lines;
-  std::string line;
-  while (!files.AtEndOfFile(1)) {
-    files.ReadLine(1, line);
-    lines.push_back(line);
-  }
-  std::vector<std::string> expected = manyLines;
-  expected.insert(expected.end(), {"last", "end"});
-  EXPECT_EQ(lines, expected);
 }
 
-// Lines that hold an LF in a DOS file are noted, each once, the first with where it starts.
-TEST_F(FileTableTest, LinesHoldingAnLfInADosFileAreNoted) {
-  disk.AddFile("C:\\TEST.LOG", "one\r\ntwo\nthree\r\nfour\r\nfive\n\rsix\r\nseven\n");
+// In a DOS file, each LF that follows no CR is noted once, whichever read takes it, with the
+// line that holds the first (as the reads count lines) and where that line starts.
+TEST_F(FileTableTest, LineFeedsAloneInADosFileAreNoted) {
+  enum class Reads { Lines, LogReader, Fields };
+  const std::string plainLines = [] {
+    std::string lines;
+    while (lines.size() < 2 * kFileBlockSize) lines += "Caller #1 from Bristol\r\n";
+    return lines;
+  }();
+  const struct {
+    std::string bytes;
+    Reads reads;
+    LineFeedsInLines noted;
+  } cases[] = {
+      {"one\r\ntwo\nthree\r\nfour\r\nfive\n\rsix\r\nseven\n", Reads::Lines, {3, 2, 5}},
+      {"one\r\ntwo\nthree\nfour\r\nfive\r\nsix\r\n", Reads::Lines, {2, 2, 5}},  // in one line
+      {"A\n\r\nB\r\nC\r\n", Reads::Lines, {1, 1, 0}},  // the second LF follows a CR
+      {"one\r\ntwo\r\n", Reads::Lines, {}},
+      // Between the lines that the log reader takes straight from its buffer, and across blocks.
+      {plainLines + "two\nthree\r\n" + plainLines + "four\n" + plainLines.substr(24) + "five\n",
+       Reads::LogReader,
+       {3, plainLines.size() / 24 + 1, plainLines.size()}},
+      {"\"Board\"\r\n01\nx\r\nc:\\b\r\n\"c:\\w\"\r\n0\n", Reads::Fields, {2, 2, 9}},
+  };
+  for (const auto& c : cases) {
+    disk.AddFile("C:\\TEST.LOG", c.bytes);
+    files.OpenFile("TEST.LOG", 1, FileMode::Input);
+    DirectRunner runner;
+    switch (c.reads) {
+      case Reads::Lines:
+        ReadAllLines(files, 1);
+        break;
+      case Reads::LogReader:
+        LogReader(files, runner, 1, {}).CountLines();
+        break;
+      case Reads::Fields:
+        for (int field = 0; field < 4; ++field) files.ReadTextField(1);
+        files.ReadIntegerField(1);
+        break;
+    }
+    const LineFeedsInLines& noted = files.InputOf(1).LineFeedsNoted();
+    EXPECT_EQ(noted.Count, c.noted.Count) << c.bytes.substr(0, 30);
+    EXPECT_EQ(noted.FirstLine, c.noted.FirstLine) << c.bytes.substr(0, 30);
+    EXPECT_EQ(noted.FirstOffset, c.noted.FirstOffset) << c.bytes.substr(0, 30);
+    files.CloseFile(1);
+  }
+}
+
+// A read that fails and is made again takes the same LFs: none is noted twice.
+TEST_F(FileTableTest, AReadMadeAgainNotesNoLineFeedTwice) {
+  disk.AddFile("C:\\TEST.LOG", LinesUpToABlockEnd() + "\nc\nc\r\nlast\r\n");
   files.OpenFile("TEST.LOG", 1, FileMode::Input);
   std::string line;
-  while (!files.AtEndOfFile(1)) files.ReadLine(1, line);
+  files.ReadLine(1, line);
+  files.ReadLine(1, line);
+  // The LF is the last byte of the first block: the read fails after taking it.
+  disk.FailOperations(disk.OperationCount() + 1, 1, DosFailure::DriveNotReady);
+  EXPECT_EQ(RaisedError([&] { files.ReadLine(1, line); }), 71);
+  EXPECT_EQ(files.InputOf(1).LineFeedsNoted().Count, 1u);
+  ReadAllLines(files, 1);
   const LineFeedsInLines& noted = files.InputOf(1).LineFeedsNoted();
-  EXPECT_EQ(noted.Count, 3u);
-  EXPECT_EQ(noted.FirstLine, 2u);
-  EXPECT_EQ(noted.FirstOffset, 5u);
+  EXPECT_EQ(noted.Count, 2u);
+  EXPECT_EQ(noted.FirstLine, 3u);
 }
 
 TEST_F(FileTableTest, ALineReadBrokenOffAtABlockEndIsReadAgainWhole) {

@@ -14,7 +14,7 @@ namespace {
 
 // Every line but the plain one: LFs and CRs after them, NULs, a line that runs on into the next
 // block or to the end of the file. Whether the file held exactly the line and a CR LF.
-bool ReadLineByteRules(InputFile& file, std::string& line, std::uint64_t lineOffset) {
+bool ReadLineByteRules(InputFile& file, std::string& line) {
   bool afterLineFeed = false;
   bool nothingDropped = true;
   for (;;) {
@@ -37,7 +37,6 @@ bool ReadLineByteRules(InputFile& file, std::string& line, std::uint64_t lineOff
       case '\n':
         file.Advance();
         AppendReadText(line, '\n');
-        file.NoteLineFeedInLine(lineOffset);
         afterLineFeed = true;
         break;
       case '\0':
@@ -59,7 +58,7 @@ bool ReadInputLine(InputFile& file, std::string& line) {
     line.assign(*plain);
     return true;
   }
-  const bool exact = ReadLineByteRules(file, line, file.Mark().Offset);
+  const bool exact = ReadLineByteRules(file, line);
   file.TakeLines(1);
   return exact;
 }

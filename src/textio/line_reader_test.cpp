@@ -58,8 +58,9 @@ TEST_F(LineReadTest, SplitsLinesByTheLineRules) {
       {"A\n\n\rB\r", {"A\n\n\rB"}},
       {"A\n\r\rB", {"A\n\r", "B"}},
       {"A\n\0\rB\r"s, {"A\n\rB"}},
-      {"a\nb\nc\r\n", {"a\nb\nc"}},
-      {"a\nb\nc", {"a", "b", "c"}},  // no CR at all: LF is the line end
+      {"a\nb\r\nc\r\n", {"a\nb", "c"}},
+      {"a\nb\nc", {"a", "b", "c"}},      // no CR at all: LF is the line end
+      {"a\nb\nc\r\n", {"a", "b", "c"}},  // LFs alone outnumber the CRs
       {"a\r\n\n\nb\r\n", {"a", "\n\nb"}},
       {"\n\r\n", {"\n\r\n"}},
       {"a\0b\0\r\n"s, {"ab"}},

@@ -37,5 +37,19 @@ TEST(TodayText, ReadsTheCalendarAtEveryCall) {
   EXPECT_EQ(TodayText(calendar), "01-01-2000");
 }
 
+// Only what TodayText could have written on some day: a hand-made date may be anything.
+TEST(IsDateText, TakesTheDaysOfTheCalendarAsTodayTextWritesThem) {
+  const struct {
+    std::string_view text;
+    bool date;
+  } cases[] = {
+      {"03-05-1992", true},  {"12-31-2031", true},  {"02-29-2024", true},  {"02-29-2000", true},
+      {"02-29-1900", false}, {"02-30-2026", false}, {"04-31-2026", false}, {"13-01-2026", false},
+      {"00-10-2026", false}, {"12-00-2026", false}, {"12-01-92", false},   {"12/01/2026", false},
+      {"1-05-1992 ", false}, {"O3-05-1992", false}, {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDateText(c.text), c.date) << c.text;
+}
+
 }  // namespace
 }  // namespace tolvarek

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "program_command.h"
 
@@ -47,10 +49,20 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  // A setting given takes the place of the test's own of that name: a program that copies its
+  // environment into a table (Chromium, for the processes it starts) may keep the last of two.
   std::vector<char*> variables;
-  for (const std::string& variable : environment)
+  std::vector<std::string_view> givenNames;
+  for (const std::string& variable : environment) {
     variables.push_back(const_cast<char*>(variable.c_str()));
-  for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
+    givenNames.push_back(std::string_view(variable).substr(0, variable.find('=') + 1));
+  }
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view inherited(*variable);
+    if (std::ranges::none_of(givenNames,
+                             [&](std::string_view name) { return inherited.starts_with(name); }))
+      variables.push_back(*variable);
+  }
   variables.push_back(nullptr);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), variables.data());

@@ -12,8 +12,8 @@ struct ChildResult {
 };
 
 // Runs a program in a directory with the given bytes as its standard input and its output
-// captured, and waits for it. The environment is the test's, with the given NAME=value settings
-// in front.
+// captured, and waits for it. The environment is the test's, the given NAME=value settings in
+// place of its own of those names.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& directory,
                      const std::string& input = "",
                      const std::vector<std::string>& environment = {});
