@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,24 @@ SettingField FieldAt(std::size_t i) {
 }
 
 // The board's values as the sysop is shown them (UTF-8): those of its tolvarek.def, as far as
-// they go, or a new board's.
+// they go, or a new board's. A tolvarek.def whose text cannot be read (a character that code page
+// 437 lacks) is what setup mends: the sysop is told at once, and offered a new board's values.
 using Values = std::array<std::optional<std::string>, kSettingCount>;
 
-Values CurrentValues(FileTable& files) {
-  const std::optional<SettingsLayout> layout = ReadSettingsLayout(files);
+std::optional<SettingsLayout> ReadableLayout(FileTable& files, MessageStream& told) {
+  try {
+    return ReadSettingsLayout(files);
+  } catch (const ErrorCondition& failure) {
+    if (failure.Number() != ErrorNumber::TypeMismatch || !failure.Detail()) throw;
+    const std::string line =
+        HostDetailText(*failure.Detail()) + "; setup offers a new board's values in its place";
+    told.WriteLines(std::span(&line, 1));
+    return std::nullopt;
+  }
+}
+
+Values CurrentValues(FileTable& files, MessageStream& told) {
+  const std::optional<SettingsLayout> layout = ReadableLayout(files, told);
   Values values;
   for (std::size_t i = 0; i < kSettingCount; ++i) {
     values[i] = DefaultSetupValue(FieldAt(i));
@@ -209,7 +223,7 @@ int RunSetup(const SetupPlatform& platform, const SetupRequest& request) {
   int status = kBadCommandLine;
   try {
     const BoardDrive drive{files, files.HostPathOfName("C:\\"), TheHostTerms()};
-    const Values current = CurrentValues(files);
+    const Values current = CurrentValues(files, platform.Messages);
     std::optional<BoardSetup> setup;
     if (request.GivesValues()) {
       setup = FromOptions(request, current, drive, messages);

@@ -136,6 +136,23 @@ TEST_F(SetupTest, OptionsGiveValuesAndKeepTheRest) {
   EXPECT_NE(terminal.Shown.find("Made the folder C:\\WORK.\n"), std::string::npos);
 }
 
+// Settings whose text cannot be read are what setup mends: it says so, and offers a new board's
+// values in their place.
+TEST_F(SetupTest, SettingsThatCannotBeReadAreReplaced) {
+  disk.AddFile("C:\\TOLVAREK.DEF",
+               "\xef\xbb\xbf"
+               "Caf\xe2\x82\xac\r\n01\r\nc:\\b\\c\r\nc:\\work\r\n0\r\n");
+  SetupRequest request;
+  request.Values[static_cast<std::size_t>(SettingField::BoardName)] = "Caf\u00e9";
+  ASSERT_EQ(Setup(request), 0) << testing::PrintToString(messages.Lines);
+  EXPECT_EQ(messages.Lines, std::vector<std::string>{
+                                "C:\\TOLVAREK.DEF: cannot read: line 1: U+20AC (\u20ac) is not "
+                                "in code page 437; setup offers a new board's values in its "
+                                "place"});
+  EXPECT_EQ(disk.Contents("C:\\TOLVAREK.DEF"),
+            "Caf\x82\r\n1\r\nC:\\BULLETIN\\CALLINFO\r\nC:\\WORK\r\n0\r\n");
+}
+
 // Every value is checked before anything changes; each refusal is told, and none is written.
 TEST_F(SetupTest, ARefusedOptionChangesNothing) {
   SetupRequest request;
