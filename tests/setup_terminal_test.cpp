@@ -16,6 +16,11 @@ bool Shows(const std::string& pane, const std::string& text) {
   return pane.find(text) != std::string::npos;
 }
 
+// The shell has told the program's exit status, on a row of its own, and prompts again.
+bool Ended(const std::string& pane) {
+  return pane.find("\nstatus ") != std::string::npos && pane.find("\n$") != std::string::npos;
+}
+
 // The pane's last row that holds anything, which is where the cursor waits for an answer.
 std::string LastRow(const std::string& pane) {
   std::string rows = pane;
@@ -72,9 +77,8 @@ TEST_F(SetupAtATerminal, AsksForEachValueAndAgainForOneRefused) {
       Answer("LogHandling, 0 to move CALLERS.LOG into CALLBACK.LOG after each run, 2 to "
              "leave it [0]: ",
              "2"));
-  ASSERT_TRUE(tmux_.AwaitPane([](const std::string& pane) { return Shows(pane, "status "); }))
-      << tmux_.Pane();
-  EXPECT_TRUE(Shows(tmux_.Pane(), "status 0")) << tmux_.Pane();
+  ASSERT_TRUE(tmux_.AwaitPane(Ended)) << tmux_.Pane();
+  EXPECT_TRUE(Shows(tmux_.Pane(), "\nstatus 0\n")) << tmux_.Pane();
   EXPECT_EQ(board_.Read("tolvarek.def"),
             "\"Caf\x82 \x9a"
             "ber, the Board\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n2\r\n");
@@ -89,8 +93,7 @@ TEST_F(SetupAtATerminal, TheEndOfTheInputChangesNothing) {
   ASSERT_TRUE(tmux_.AwaitPane(
       [](const std::string& pane) { return LastRow(pane) == "NodeNumber, shown after it [01]:"; }));
   tmux_.Keys({"C-d"});
-  ASSERT_TRUE(tmux_.AwaitPane([](const std::string& pane) { return Shows(pane, "status "); }))
-      << tmux_.Pane();
+  ASSERT_TRUE(tmux_.AwaitPane(Ended)) << tmux_.Pane();
   EXPECT_TRUE(
       Shows(tmux_.Pane(), "tolvarek: setup ended with the input; nothing was changed\nstatus 2\n$"))
       << tmux_.Pane();
