@@ -37,12 +37,25 @@ class SetupAtATerminal : public testing::Test {
     tmux_.TypeLine(ShellLine(ProgramCommand({}, {"--setup"})) + "; echo \"status $?\"");
   }
 
-  // Waits for a question, then answers it; false when the question never comes. (A pane's rows
-  // come without their trailing spaces.)
+  // The pane's rows, a row that runs on over the window's edge (a long host path) joined to the
+  // row it runs on to, without trailing spaces.
+  std::string JoinedPane() {
+    const std::string pane = tmux_.Command({"capture-pane", "-p", "-J"}).Output;
+    std::string joined;
+    for (const char c : pane) {
+      if (c == '\n') {
+        while (joined.ends_with(' ')) joined.pop_back();
+      }
+      joined.push_back(c);
+    }
+    return joined;
+  }
+
+  // Waits for a question, then answers it; false when the question never comes.
   bool Answer(std::string question, const std::string& answer) {
     while (question.ends_with(' ')) question.pop_back();
     const bool asked =
-        tmux_.AwaitPane([&](const std::string& pane) { return LastRow(pane) == question; });
+        tmux_.AwaitPane([&](const std::string&) { return LastRow(JoinedPane()) == question; });
     if (!asked) return false;
     if (!answer.empty()) tmux_.Keys({answer}, true);
     tmux_.Keys({"Enter"});
