@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "doubles/fake_file_system.h"
-#include "textio/direct_runner.h"
 #include "support/raised_error.h"
 #include "textio/buffered_lines.h"
+#include "textio/direct_runner.h"
 #include "textio/input_file.h"
 #include "textio/log_reader.h"
 
