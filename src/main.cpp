@@ -7,15 +7,20 @@
 #include "platform/host_platform.h"
 #include "run/command_line.h"
 #include "run/report_run.h"
+#include "run/setup.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = tolvarek::HostArguments(argc, argv);
   const std::vector<std::string_view> words(arguments.begin(), arguments.end());
   const tolvarek::CommandLineAnswer answer = tolvarek::AnswerCommandLine(words);
-  if (!answer.RunReport) {
+  if (answer.What == tolvarek::CommandLineAnswer::Action::Answer) {
     std::fputs(answer.Output.c_str(), stdout);
     std::fputs(answer.Error.c_str(), stderr);
     return answer.ExitStatus;
+  }
+  if (answer.What == tolvarek::CommandLineAnswer::Action::SetUp) {
+    const std::unique_ptr<tolvarek::HostSetupPlatform> host = tolvarek::OpenHostSetupPlatform(".");
+    return tolvarek::RunSetup(host->View(), answer.Setup);
   }
   const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");
   return tolvarek::RunReport(host->View(), answer.WebPage);

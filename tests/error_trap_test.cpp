@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_terms.h"
+#include "run/settings_mistakes.h"
 #include "support/fake_board.h"
 #include "support/screen_text.h"
 
@@ -42,14 +44,15 @@ TEST(ErrorTrap, MissingSettingsOrDateFile) {
     board.Disk.Remove(std::string(missing));
     ASSERT_EQ(board.Run(), 53) << missing;
     EXPECT_EQ(board.Console->Output, kNotFound) << missing;
-    // Missing settings mean a run started outside the board's folder, most likely.
-    const std::string hint = missing == FakeBoard::kSettings
-                                 ? " (run tolvarek in the board's folder, the one that holds "
-                                   "tolvarek.def)"
-                                 : "";
-    EXPECT_EQ(
-        board.Messages.Lines,
-        std::vector<std::string>{std::string(missing) + ": cannot open: file not found" + hint});
+    // Missing settings mean a run started outside the board's folder, most likely, or a board
+    // not yet set up; the cure follows the failure.
+    const bool settings = missing == FakeBoard::kSettings;
+    const std::string hint =
+        settings ? " (run tolvarek in the board's folder, the one that holds tolvarek.def)" : "";
+    EXPECT_EQ(board.Messages.Lines,
+              (std::vector<std::string>{
+                  std::string(missing) + ": cannot open: file not found" + hint,
+                  settings ? MissingSettingsCure() : MissingDateFileCure(TheHostTerms())}));
     EXPECT_EQ(board.File(FakeBoard::kLog), "Caller #1\r\n");
     EXPECT_FALSE(board.Disk.Exists(FakeBoard::kColourBulletin));
   }
@@ -96,22 +99,34 @@ TEST(ErrorTrap, MissingBulletinDirectoryAndBadBulletinName) {
   struct Case {
     std::string bulletinBase;
     int status;
-    std::string row18, row19, message;
+    std::string row18, row19;
+    std::vector<std::string> messages;
   };
   const std::string ninthLetter =
       ": not a DOS name: a part has more than eight characters before its dot (the ninth begins "
       "the extension)";
+  const std::string longBase =
+      " is longer than a DOS name, which has up to eight characters and three more after a dot; "
+      "give the bulletins a base name DOS can take, such as CALLINFO";
   const Case cases[] = {
-      {"c:\\nodir\\info", 76, "Saving - C:\\NODIR\\INFO.CLR - ** ERROR - File or path not found.",
+      {"c:\\nodir\\info",
+       76,
+       "Saving - C:\\NODIR\\INFO.CLR - ** ERROR - File or path not found.",
        "Run INSTALL again and include the correct path and files.",
-       "C:\\NODIR\\: cannot save INFO.CLR in this folder: path not found"},
-      {"c:\\abcdefghi", 64,
-       "Saving - C:\\ABCDEFGHI.CLR - ** ERROR - File name bad.  Check with INSTALL.EXE", "",
-       "C:\\ABCDEFGHI.CLR" + ninthLetter},
+       {"C:\\NODIR\\: cannot save INFO.CLR in this folder: path not found"}},
+      {"c:\\abcdefghi",
+       64,
+       "Saving - C:\\ABCDEFGHI.CLR - ** ERROR - File name bad.  Check with INSTALL.EXE",
+       "",
+       {"C:\\ABCDEFGHI.CLR" + ninthLetter,
+        "BulletinBase c:\\abcdefghi: its base name abcdefghi" + longBase}},
       // The message does not fit after a longer path, so it starts on the next row.
-      {"c:\\bull\\callinformation", 64, "Saving - C:\\BULL\\CALLINFORMATION.CLR -",
+      {"c:\\bull\\callinformation",
+       64,
+       "Saving - C:\\BULL\\CALLINFORMATION.CLR -",
        "** ERROR - File name bad.  Check with INSTALL.EXE",
-       "C:\\BULL\\CALLINFORMATION.CLR" + ninthLetter},
+       {"C:\\BULL\\CALLINFORMATION.CLR" + ninthLetter,
+        "BulletinBase c:\\bull\\callinformation: its base name callinformation" + longBase}},
   };
   for (const Case& c : cases) {
     FakeBoard board;
@@ -119,7 +134,7 @@ TEST(ErrorTrap, MissingBulletinDirectoryAndBadBulletinName) {
     ASSERT_EQ(board.Run(false), c.status) << c.bulletinBase;
     EXPECT_EQ(Row(board, 18), c.row18) << c.bulletinBase;
     EXPECT_EQ(Row(board, 19), c.row19) << c.bulletinBase;
-    EXPECT_EQ(board.Messages.Lines, std::vector<std::string>{c.message}) << c.bulletinBase;
+    EXPECT_EQ(board.Messages.Lines, c.messages) << c.bulletinBase;
     EXPECT_EQ(board.File(FakeBoard::kLog), "Caller #1\r\n");
     EXPECT_EQ(board.File(FakeBoard::kDateFile), "\"03-01-1992\"\r\n");
   }
@@ -133,9 +148,14 @@ TEST(ErrorTrap, UntrappedErrorsGetTheStandardReport) {
   redirected.Disk.AddFile(FakeBoard::kSettings, "b,1,c:\\bull\\info,c:\\work\r\n");
   ASSERT_EQ(redirected.Run(/*streamConsole=*/true), 62);
   EXPECT_TRUE(std::regex_match(redirected.Console->Output, report)) << redirected.Console->Output;
-  EXPECT_EQ(redirected.Messages.Lines,
-            std::vector<std::string>{
-                "C:\\TOLVAREK.DEF: cannot read: the file ends before the value being read"});
+  EXPECT_EQ(
+      redirected.Messages.Lines,
+      (std::vector<std::string>{
+          "C:\\TOLVAREK.DEF: cannot read: the file ends before the value being read",
+          "tolvarek.def holds four values, and lacks its fifth, LogHandling (0 moves "
+          "CALLERS.LOG into CALLBACK.LOG after each run, 2 leaves it in place); it holds five "
+          "values, one a line: BoardName, NodeNumber, BulletinBase, WorkDir and LogHandling "
+          "(tolvarek --setup writes them)"}));
   EXPECT_EQ(redirected.Keys->KeysAwaited, 0);
 
   // On a terminal the report waits for one key, after forgetting what was typed ahead. No

@@ -58,4 +58,20 @@ for settings in 'Caf\xE2\x82\xAC\r\n0\r\n' 'Caf\xE9\n' -; do
   cmp -s "$folder/tolvarek.def" <(printf 'old\r\n') ||
     fail "the conversion of settings.txt '$settings' changed tolvarek.def: $(od -c "$folder/tolvarek.def")"
 done
-echo "the README's settings example runs the sample board to the end, and its conversion is safe"
+
+# The README's setup with options, in an empty folder, writes the sample board's settings and the
+# date its second line gives; the manual page shows the same lines.
+setup=$(readme_block README.md "sets up the sample board" 1)
+[ -n "$setup" ] || fail "no setup with options in README.md"
+[ "$(manual_block doc/tolvarek.1.in "setup with options")" = "$setup" ] ||
+  fail "the manual page's setup with options differs from the README's"
+mkdir "$scratch/bin" "$scratch/new"
+printf '#!/bin/sh\nexec %s"$@"\n' "$(printf '%q ' "${emulator[@]}" "$program")" >"$scratch/bin/tolvarek"
+chmod +x "$scratch/bin/tolvarek"
+(cd "$scratch/new" && PATH="$scratch/bin:$PATH" sh -c "$setup" </dev/null >/dev/null) ||
+  fail "the README's setup with options failed"
+cmp -s "$scratch/new/TOLVAREK.DEF" examples/board/tolvarek.def ||
+  fail "the README's setup with options wrote: $(od -c "$scratch/new/TOLVAREK.DEF")"
+cmp -s "$scratch/new/TOLVAREK.DTE" <(printf '"12-01-2026"\r\n') ||
+  fail "the README's setup with options stored: $(od -c "$scratch/new/TOLVAREK.DTE")"
+echo "the README's settings example runs the sample board to the end, its conversion is safe, and its setup writes the sample's settings"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows steps of README.md, which no test can run here (PowerShell and the Task Scheduler),
-# stand the same in the manual page, which the Windows ZIP carries as tolvarek.txt, and name the
+# stand the same in the manual page (the Command Prompt's line for the date file is also the one
+# the Windows program names), which the Windows ZIP carries as tolvarek.txt, and name the
 # folder that the ZIP of this version unpacks to.
 # Usage, from the source directory: tests/readme_windows_test.sh VERSION
 set -euo pipefail
@@ -13,6 +14,7 @@ fail() {
 }
 
 for step in "makes the date file on Windows:date file on Windows" \
+            "makes the date file in the Command Prompt:date file in the Command Prompt" \
             "converts settings.txt on Windows:settings conversion on Windows" \
             "is nightly.ps1:nightly.ps1" "makes the scheduled task:scheduled task"; do
   marker=${step%%:*}
@@ -22,6 +24,11 @@ for step in "makes the date file on Windows:date file on Windows" \
   [ "$(manual_block doc/tolvarek.1.in "$name")" = "$block" ] ||
     fail "the manual page's $name differs from the README's"
 done
+
+# The Command Prompt's line is the one that a run on Windows names when it finds no date file.
+readme_block README.md "makes the date file in the Command Prompt" 1 |
+  grep -qxFf - <(grep -o 'R"cmd(.*)cmd"' src/platform/win32/win32_host_terms.cpp | sed 's/^R"cmd(//; s/)cmd"$//') ||
+  fail "the README's Command Prompt line is not the one the Windows program names"
 
 folder="tolvarek-$version-win64"
 if grep -on 'tolvarek-[0-9][0-9.]*-win64' README.md | grep -v ":$folder\$"; then

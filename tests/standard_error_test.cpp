@@ -59,7 +59,10 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
       {"a missing date file",
        [](const ScratchBoard& board) { std::filesystem::remove(board.Path() / "tolvarek.dte"); },
        53, std::bind_front(Is, kNotFound),
-       "tolvarek: <board>/TOLVAREK.DTE: cannot open: No such file or directory\n"},
+       "tolvarek: <board>/TOLVAREK.DTE: cannot open: No such file or directory\n"
+       "tolvarek: tolvarek.dte holds the day the next report counts from, and every completed run "
+       "writes it; make the first with tolvarek --setup, or in the shell with today's date: "
+       "printf '\"%s\"\\r\\n' \"$(date +%m-%d-%Y)\" > tolvarek.dte\n"},
       {"a night without calls",
        [](const ScratchBoard& board) {
          std::filesystem::remove(board.Path() / "work/CALLERS.LOG");
@@ -195,6 +198,162 @@ TEST(StandardError, TellsWhatTheConsoleDoesNot) {
   }
 }
 
+bool EndsWith(const std::string& end, const std::string& console) {
+  return console.ends_with(end);
+}
+
+// The settings of the sample board with other values in their places.
+std::string Settings(const std::string& bulletinBase, const std::string& workDir) {
+  return "\"Harbour Lights, Portsmouth\"\r\n01\r\n" + bulletinBase + "\r\n" + workDir + "\r\n0\r\n";
+}
+
+// A failure whose cause is known is followed by its cure, on standard error only; a completed run
+// tells of none of them.
+TEST(StandardError, NamesTheCureWhereTheCauseIsKnown) {
+  const std::string notThere =
+      " (tolvarek --check lists the names in the board's folder that DOS "
+      "cannot see)";
+  const std::string logMissingIn = "\r\nERROR **  CALLERS.LOG missing in path ";
+  const std::string checkInstall =
+      "\r\nPlease check with INSTALL or your Wendmore Work Directory.\r\n";
+  const std::string saveFailed =
+      " - ** ERROR - File or path not found.\r\nRun INSTALL again and include the correct path "
+      "and files.\r\n";
+  const std::regex pastTheEnd = Report("Input past end of file", 441);
+  const Case cases[] = {
+      {"a folder without tolvarek.def",
+       [](const ScratchBoard& board) { std::filesystem::remove(board.Path() / "tolvarek.def"); },
+       53, std::bind_front(Is, kNotFound),
+       "tolvarek: <board>/TOLVAREK.DEF: cannot open: No such file or directory (run tolvarek in "
+       "the "
+       "board's folder, the one that holds tolvarek.def)\n"
+       "tolvarek: a new board is set up with tolvarek --setup, which asks for the five settings "
+       "and "
+       "writes tolvarek.def and tolvarek.dte\n"},
+      {"a folder whose name DOS does not see",
+       [](const ScratchBoard& board) {
+         std::filesystem::rename(board.Path() / "bulletin", board.Path() / "bulletins");
+         board.Write("tolvarek.def", Settings("c:\\bulletins\\callinfo", "c:\\work"));
+       },
+       76, std::bind_front(EndsWith, "Saving - C:\\BULLETINS\\CALLINFO.CLR" + saveFailed),
+       "tolvarek: <board>/BULLETIN.S: cannot save CALLINFO.CLR in this folder: No such file or "
+       "directory\n"
+       "tolvarek: BulletinBase c:\\bulletins\\callinfo: its part bulletins is longer than a DOS "
+       "name, which has up to eight characters and three more after a dot, so DOS reads it as "
+       "BULLETIN.S and cannot see a folder bulletins; give the folder a DOS name" +
+           notThere + "\n"},
+      {"a base name too long for DOS",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def", Settings("c:\\bulletin\\callinfo2", "c:\\work"));
+       },
+       64,
+       std::bind_front(EndsWith,
+                       "Saving - C:\\BULLETIN\\CALLINFO2.CLR - \r\n** ERROR - File name "
+                       "bad.  Check with INSTALL.EXE\r\n"),
+       "tolvarek: C:\\BULLETIN\\CALLINFO2.CLR: not a DOS name: a part has more than eight "
+       "characters before its dot (the ninth begins the extension)\n"
+       "tolvarek: BulletinBase c:\\bulletin\\callinfo2: its base name callinfo2 is longer than a "
+       "DOS name, which has up to eight characters and three more after a dot; give the bulletins "
+       "a base name DOS can take, such as CALLINFO\n"},
+      {"a Linux path for the work folder",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def", Settings("c:\\bulletin\\callinfo", "/srv/bbs/work"));
+       },
+       76, std::bind_front(EndsWith, logMissingIn + "/SRV/BBS/WORK" + checkInstall),
+       "tolvarek: <board>/SRV/BBS/WORK/CALLERS.LOG: cannot open: No such file or directory\n"
+       "tolvarek: WorkDir /srv/bbs/work is a Linux path, but the settings take DOS paths on drive "
+       "C:, which is the board's folder <board>; a folder elsewhere is reached through a symbolic "
+       "link in it\n"},
+      {"the work folder of a board that had a DOS drive of its own",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def", Settings("c:\\bulletin\\callinfo", "c:\\bbs\\work"));
+       },
+       76, std::bind_front(EndsWith, logMissingIn + "C:\\BBS\\WORK" + checkInstall),
+       "tolvarek: <board>/BBS/WORK/CALLERS.LOG: cannot open: No such file or directory\n"
+       "tolvarek: WorkDir c:\\bbs\\work is C:\\BBS\\WORK, which is not there: drive C: is the "
+       "board's folder <board> itself, not a drive it lies on, so the board's folders come right "
+       "after C:\\, and C:\\WORK is there: write C:\\WORK\n"},
+      {"settings without their fifth value",
+       [](const ScratchBoard& board) {
+         board.Write(
+             "tolvarek.def",
+             "\"Harbour Lights, Portsmouth\"\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n");
+       },
+       62, [&](const std::string& console) { return std::regex_match(console, pastTheEnd); },
+       "tolvarek: <board>/tolvarek.def: cannot read: the file ends before the value being read\n"
+       "tolvarek: tolvarek.def holds four values, and lacks its fifth, LogHandling (0 moves "
+       "CALLERS.LOG into CALLBACK.LOG after each run, 2 leaves it in place); it holds five values, "
+       "one a line: BoardName, NodeNumber, BulletinBase, WorkDir and LogHandling (tolvarek --setup "
+       "writes them)\n"},
+      {"a board name with a comma and no quotes",
+       [](const ScratchBoard& board) {
+         board.Write(
+             "tolvarek.def",
+             "Harbour Lights, Portsmouth\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n0\r\n");
+       },
+       76, std::bind_front(EndsWith, logMissingIn + "C:\\BULLETIN\\CALLINFO" + checkInstall),
+       "tolvarek: <board>/bulletin/CALLINFO/CALLERS.LOG: cannot open: No such file or directory\n"
+       "tolvarek: tolvarek.def holds 6 values where it takes five, and its first, the board name, "
+       "holds a comma but is not in double quotes: the comma ends the name there, so the values "
+       "after it are read in the wrong places (Portsmouth as NodeNumber, c:\\bulletin\\callinfo as "
+       "WorkDir); write the board name in double quotes: \"Harbour Lights, Portsmouth\"\n"},
+      {"further lines after the fifth value",
+       [](const ScratchBoard& board) {
+         board.Write("tolvarek.def", Settings("c:\\bulletin\\callinfo", "c:\\work") +
+                                         "Set up for the node in the back room, 1994\r\n");
+       },
+       0, std::bind_front(Is, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary))), ""},
+  };
+  for (const Case& c : cases) {
+    ScratchBoard board;
+    c.prepare(board);
+    const ChildResult run = RunChild(ProgramCommand(), board.Path());
+    EXPECT_EQ(run.Status, c.status) << c.name;
+    EXPECT_TRUE(c.consoleIsAsBefore(run.Output)) << c.name << ":\n" << run.Output;
+    EXPECT_EQ(board.Marked(run.Error), c.errors) << c.name;
+  }
+}
+
+// The board's own path for the work folder: the cure writes it as the DOS path it is. (With a
+// long scratch folder the run ends on the name, too long for DOS, rather than on the folder.)
+TEST(StandardError, AHostPathInTheBoardIsGivenAsItsDosPath) {
+  ScratchBoard board;
+  board.Write("tolvarek.def", Settings("c:\\bulletin\\callinfo", board.Path().string() + "/work"));
+  const ChildResult run = RunChild(ProgramCommand(), board.Path());
+  EXPECT_TRUE(run.Status == 76 || run.Status == 64) << run.Status;
+  EXPECT_TRUE(board.Marked(run.Error).ends_with(
+      "tolvarek: WorkDir <board>/work is a Linux path, but the settings take "
+      "DOS paths on drive C:, which is the board's folder <board>: write "
+      "C:\\WORK\n"))
+      << board.Marked(run.Error);
+}
+
+// The command that the cure gives makes a date file that the next run reads: with the log left in
+// place, the bulletins report from its date.
+TEST(StandardError, TheDateFileCommandOfTheCureMakesOne) {
+  ScratchBoard board;
+  std::filesystem::remove(board.Path() / "tolvarek.dte");
+  board.Write("tolvarek.def",
+              "\"Harbour Lights, Portsmouth\"\r\n01\r\nc:\\bulletin\\callinfo\r\n"
+              "c:\\work\r\n2\r\n");
+  const ChildResult failed = RunChild(ProgramCommand(), board.Path());
+  ASSERT_EQ(failed.Status, 53);
+  const std::string lead = "with today's date: ";
+  const std::size_t at = failed.Error.find(lead);
+  ASSERT_NE(at, std::string::npos) << failed.Error;
+  const std::string command =
+      failed.Error.substr(at + lead.size(), failed.Error.find('\n', at) - at - lead.size());
+  ASSERT_EQ(RunChild({"sh", "-c", command}, board.Path().string()).Status, 0) << command;
+  const std::string date = board.Read("tolvarek.dte");
+  ASSERT_TRUE(std::regex_match(date, std::regex("\"[01][0-9]-[0-3][0-9]-[0-9]{4}\"\r\n"))) << date;
+
+  const ChildResult run = RunChild(ProgramCommand(), board.Path());
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(run.Error, "");
+  EXPECT_NE(board.Read("bulletin/CALLINFO.BBS").find("From " + date.substr(1, 10)),
+            std::string::npos);
+}
+
 TEST(StandardError, TwoKnownArgumentsAreOneTooMany) {
   ScratchBoard board;
   const ChildResult run = RunChild(ProgramCommand({}, {"--help", "--version"}), board.Path());
@@ -202,7 +361,7 @@ TEST(StandardError, TwoKnownArgumentsAreOneTooMany) {
   EXPECT_EQ(run.Output, "");
   EXPECT_EQ(run.Error,
             "tolvarek: --help and --version stand alone; run it in the board's directory with no "
-            "arguments or with --html FILE, or see --help\n");
+            "arguments, with --html FILE or with --setup, or see --help\n");
   EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
 }
 

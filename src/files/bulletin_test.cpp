@@ -3,12 +3,12 @@
 #include <string>
 
 #include "doubles/fake_file_system.h"
-#include "doubles/fixed_calendar.h"
 #include "files/colour_bulletin.h"
 #include "files/plain_bulletin.h"
-#include "support/direct_runner.h"
+#include "platform/fixed_calendar.h"
 #include "support/recording_display.h"
 #include "textio/console.h"
+#include "textio/direct_runner.h"
 #include "textio/file_table.h"
 
 namespace tolvarek {

@@ -9,11 +9,11 @@
 
 #include "doubles/fake_file_system.h"
 #include "run/caller_log_tally.h"
-#include "support/direct_runner.h"
 #include "support/fake_board.h"
 #include "support/raised_error.h"
 #include "support/recording_display.h"
 #include "textio/console.h"
+#include "textio/direct_runner.h"
 
 namespace tolvarek {
 namespace {

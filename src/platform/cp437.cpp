@@ -70,6 +70,13 @@ std::optional<char> ByteOfGlyph(char32_t character, std::size_t first) {
   return std::nullopt;
 }
 
+// The byte of a character in a name (Utf8ToCp437): printable ASCII as itself, the rest by the
+// glyphs of bytes 127 to 255.
+std::optional<char> NameByteOf(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<char>(character);
+  return ByteOfGlyph(character, 0x7F);
+}
+
 }  // namespace
 
 std::string_view Cp437Glyph(unsigned char byte) {
@@ -89,15 +96,23 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
     const DecodedCharacter character = DecodeUtf8(utf8.substr(at));
     if (character.What != DecodedCharacter::Kind::Character) return std::nullopt;
     at += character.Length;
-    if (character.CodePoint >= 0x20 && character.CodePoint < 0x7F) {
-      cp437.push_back(static_cast<char>(character.CodePoint));
-      continue;
-    }
-    const std::optional<char> byte = ByteOfGlyph(character.CodePoint, 0x7F);
+    const std::optional<char> byte = NameByteOf(character.CodePoint);
     if (!byte) return std::nullopt;
     cp437.push_back(*byte);
   }
   return cp437;
+}
+
+std::optional<Utf8Character> FirstWithoutCp437(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const DecodedCharacter character = DecodeUtf8(utf8.substr(at));
+    if (character.What != DecodedCharacter::Kind::Character)
+      return Utf8Character{utf8.substr(at, 1), kNoCodePoint};
+    if (!NameByteOf(character.CodePoint))
+      return Utf8Character{utf8.substr(at, character.Length), character.CodePoint};
+    at += character.Length;
+  }
+  return std::nullopt;
 }
 
 std::optional<char> Cp437ByteOf(char32_t character) {

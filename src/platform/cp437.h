@@ -15,6 +15,16 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // 127 to 255 (a host file name); nothing when a character has no such byte or the text is not
 // UTF-8.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+
+// One character of a UTF-8 text: its bytes and its code point; a byte that begins no UTF-8
+// character stands alone, with kNoCodePoint.
+struct Utf8Character {
+  std::string_view Text;
+  char32_t CodePoint = 0;
+};
+inline constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
+// The first character that Utf8ToCp437 cannot convert; nothing when all of them convert.
+std::optional<Utf8Character> FirstWithoutCp437(std::string_view utf8);
 // The byte that stands for a character in a text file: U+0000 to U+007F as themselves (a text's
 // control codes, its line ends among them, stay what they are), the rest by the glyphs of bytes
 // 128 to 255; nothing for a character that code page 437 lacks.

@@ -66,5 +66,28 @@ TEST(Cp437ByteOf, TakesTextCharactersByTheirGlyphs) {
   }
 }
 
+TEST(FirstWithoutCp437, NamesTheCharacterThatStopsTheConversion) {
+  const struct {
+    std::string_view utf8;
+    std::string_view character;  // empty: every one converts
+    char32_t codePoint = 0;
+  } cases[] = {
+      {"Caf\u00e9 \u2591\u2552", ""},
+      {"Price \u20ac5, or \u00a35", "\u20ac", 0x20ac},
+      {"\u4e2d", "\u4e2d", 0x4e2d},
+      {"smile \U0001F600", "\U0001F600", 0x1f600},
+      {"tab\there", "\t", 9},
+      {"bad\xff!", "\xff", kNoCodePoint},
+      {"cut \xe2\x82", "\xe2", kNoCodePoint},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Utf8Character> first = FirstWithoutCp437(c.utf8);
+    EXPECT_EQ(first.has_value(), !c.character.empty()) << c.utf8;
+    if (!first) continue;
+    EXPECT_EQ(first->Text, c.character) << c.utf8;
+    EXPECT_EQ(first->CodePoint, c.codePoint) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace tolvarek

@@ -75,6 +75,8 @@ class DosFileSystem {
   // Creates a normal file of length 0 for writing, or opens the file that exists (keeping its
   // contents) or that a symbolic link reaches, creating a missing target of a link.
   virtual DosHandle Create(const std::string& fullName) = 0;
+  // Makes a directory in one that exists; refused when something has the name already.
+  virtual void MakeDirectory(const std::string& fullName) = 0;
   // Reads up to into.size() bytes at offset; 0 means the physical end of the file.
   virtual std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) = 0;
   // Writes at offset; a count below bytes.size() means the disk is full.

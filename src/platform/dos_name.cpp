@@ -1,21 +1,16 @@
 #include "platform/dos_name.h"
 
-#include <algorithm>
-
 namespace tolvarek {
 
 namespace {
 
 constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|";
 
-bool IsNameCharacter(char c) {
-  return !IsRefusedInDosName(c) && !IsDosSeparator(c) && c != '.' &&
-         kDosWildcards.find(c) == std::string_view::npos;
-}
-
-bool IsNamePiece(std::string_view piece, std::size_t maxLength) {
-  return !piece.empty() && piece.size() <= maxLength &&
-         std::all_of(piece.begin(), piece.end(), IsNameCharacter);
+DosNameFault FaultOfCharacter(char c) {
+  if (IsRefusedInDosName(c)) return DosNameFault::RefusedCharacter;
+  if (kDosWildcards.find(c) != std::string_view::npos) return DosNameFault::Wildcard;
+  if (IsDosSeparator(c)) return DosNameFault::Separator;
+  return DosNameFault::None;
 }
 
 }  // namespace
@@ -24,11 +19,21 @@ bool IsRefusedInDosName(char c) {
   return static_cast<unsigned char>(c) < 32 || kRefusedCharacters.find(c) != std::string_view::npos;
 }
 
-bool IsDosName(std::string_view name) {
+DosNameFault FaultOfDosName(std::string_view name) {
+  if (name.empty()) return DosNameFault::Empty;
+  for (const char c : name) {
+    if (const DosNameFault fault = FaultOfCharacter(c); fault != DosNameFault::None) return fault;
+  }
   const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return IsNamePiece(name, kNamePartLength);
-  return IsNamePiece(name.substr(0, dot), kNamePartLength) &&
-         IsNamePiece(name.substr(dot + 1), kExtensionLength);
+  if (dot == 0) return DosNameFault::BeginsWithDot;
+  if (dot == std::string_view::npos) {
+    return name.size() > kNamePartLength ? DosNameFault::LongName : DosNameFault::None;
+  }
+  if (name.find('.', dot + 1) != std::string_view::npos) return DosNameFault::TwoDots;
+  if (dot > kNamePartLength) return DosNameFault::LongName;
+  const std::size_t extension = name.size() - dot - 1;
+  if (extension == 0) return DosNameFault::EndsWithDot;
+  return extension > kExtensionLength ? DosNameFault::LongExtension : DosNameFault::None;
 }
 
 std::string CanonicalDosName(std::string_view fullName) {

@@ -30,10 +30,27 @@ constexpr char DosUpperCase(char c) {
 // " + , : ; < = > [ ] |. (Separators, dots and the wildcards * and ? have rules of their own.)
 bool IsRefusedInDosName(char c);
 
-// Whether a name (code page 437, upper-case) is one that a DOS directory can hold: a name part,
-// optionally a dot and an extension, none of them holding a refused character, a wildcard, a
-// separator or a second dot.
-bool IsDosName(std::string_view name);
+// Why a name (code page 437) is not one that a DOS directory can hold, for the sysop who gave it;
+// a name is a name part of one to eight characters, optionally a dot and an extension of one to
+// three, none of them holding a refused character, a wildcard or a separator.
+enum class DosNameFault {
+  None,
+  Empty,
+  RefusedCharacter,  // see IsRefusedInDosName
+  Wildcard,
+  Separator,
+  BeginsWithDot,
+  TwoDots,
+  LongName,       // more than eight characters before the dot, or without one
+  EndsWithDot,    // a dot and no extension
+  LongExtension,  // more than three characters after the dot
+};
+DosNameFault FaultOfDosName(std::string_view name);
+
+// Whether a name (code page 437, upper-case) is one that a DOS directory can hold.
+inline bool IsDosName(std::string_view name) {
+  return FaultOfDosName(name) == DosNameFault::None;
+}
 
 // One spelling for every way of writing a full DOS name: slashes become backslashes, empty
 // components ("\\" in a row) go, a to z become A to Z. "c:/work//x.log" and "C:\WORK\X.LOG" name

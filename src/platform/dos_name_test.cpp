@@ -35,6 +35,32 @@ TEST(IsDosName, RefusesWhatADirectoryCannotHold) {
   EXPECT_FALSE(IsDosName("FOO."));
 }
 
+TEST(FaultOfDosName, SaysWhatIsWrong) {
+  using enum DosNameFault;
+  const struct {
+    std::string_view name;
+    DosNameFault fault;
+  } cases[] = {
+      {"CALLINFO.CLR", None},
+      {"A.B", None},
+      {"bulletin", None},
+      {"", Empty},
+      {"bulletins", LongName},
+      {"longname9.txt", LongName},
+      {"callback.logs", LongExtension},
+      {"work.", EndsWithDot},
+      {".profile", BeginsWithDot},
+      {"..", BeginsWithDot},
+      {"a.b.c", TwoDots},
+      {"a+b", RefusedCharacter},
+      {"far too long, really", RefusedCharacter},  // the comma is named before the length
+      {"tab\there", RefusedCharacter},
+      {"*.log", Wildcard},
+      {"work/x", Separator},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FaultOfDosName(c.name), c.fault) << c.name;
+}
+
 // The name check's eleven characters, and control codes; spaces and codes 128 to 255 are names'.
 TEST(IsRefusedInDosName, TheElevenAndControlCodes) {
   for (int code = 0; code < 256; ++code) {

@@ -170,6 +170,22 @@ TEST_F(HostFileSystemTest, CreateMakesUpperCaseNamesAndKeepsOldContents) {
   EXPECT_EQ(OnBoard("old.bbs"), "old contents");
 }
 
+// A new directory is named as a new file is, in capitals; a name DOS sees is never made twice,
+// and one it does not see is never taken for it.
+TEST_F(HostFileSystemTest, MakeDirectoryMakesUpperCaseNamesWhereNothingIs) {
+  PutOnBoard("work/callers.log");
+  PutOnBoard("bulletins/old.clr");
+  fileSystem_->MakeDirectory("C:\\BULLETIN");
+  fileSystem_->MakeDirectory("C:\\BULLETIN\\ARCHIVE");
+  EXPECT_EQ(HostNames(), (std::vector<std::string>{"BULLETIN", "bulletins", "work"}));
+  EXPECT_TRUE(std::filesystem::is_directory(board_ / "BULLETIN" / "ARCHIVE"));
+  DosFileSystem& c = *fileSystem_;
+  for (const char* taken : {"C:\\WORK", "C:\\WORK\\CALLERS.LOG", "C:\\BULLETIN"}) {
+    EXPECT_EQ(FailureOf([&] { c.MakeDirectory(taken); }), DosFailure::AccessDenied) << taken;
+  }
+  EXPECT_EQ(FailureOf([&] { c.MakeDirectory("C:\\NODIR\\SUB"); }), DosFailure::PathNotFound);
+}
+
 // Code page 437 on drive C:, the host's own characters on the host (UTF-8 or UTF-16).
 TEST_F(HostFileSystemTest, CodePage437NamesAreTheHostsCharacters) {
   PutOnBoard(u8"M\u00fcller.txt", "small u umlaut");

@@ -74,6 +74,8 @@ class HostTree {
     ThroughLink,  // the file a symbolic link reaches, created when it is missing
   };
   DosHandle Create(const HostPath& path, Creation how);
+  // A new directory, where nothing stands at the path.
+  void MakeDirectory(const HostPath& path);
   // The scratch file of a replacement: a new file at path, exclusively and never through a link,
   // which an ending signal removes until it is renamed or removed (its name is noted before it is
   // created). It is never more open than the file it replaces: it is made for its owner alone, or

@@ -119,6 +119,14 @@ DosHandle HostTreeFileSystem::Create(const std::string& fullName) {
   return Register({tree_.Open(found.Path(), DosAccess::Write), fullName, nullptr});
 }
 
+// A new directory gets its DOS name in upper case, as a new file does; a host entry that DOS does
+// not see is never taken for it.
+void HostTreeFileSystem::MakeDirectory(const std::string& fullName) {
+  const Found found = Find(fullName);
+  if (found.Facts) Refuse(DosFailure::AccessDenied, HostRefusal::IsADirectory);
+  tree_.MakeDirectory(found.Path());
+}
+
 std::size_t HostTreeFileSystem::ReadAt(DosHandle handle, std::uint64_t offset,
                                        std::span<char> into) {
   const Opened& opened = OpenedOf(handle);

@@ -34,6 +34,7 @@ class HostTreeFileSystem final : public DosFileSystem {
 
   DosHandle OpenExisting(const std::string& fullName, DosAccess access) override;
   DosHandle Create(const std::string& fullName) override;
+  void MakeDirectory(const std::string& fullName) override;
 
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;

@@ -14,17 +14,17 @@ std::string Told(const std::string& line) {
 
 void SinkMessageStream::WriteLines(std::span<const std::string> lines) {
   if (lines.empty()) return;
-  if (sharesTheTerminal_) console_.LeaveScreen();
+  if (sharedScreen_ != nullptr) sharedScreen_->LeaveScreen();
   std::string text;
   for (const std::string& line : lines) text += Told(line) + "\n";
   standardError_.Write(text);
 }
 
 bool SinkMessageStream::WriteLinesBelowTheScreen(std::span<const std::string> lines) {
-  if (!sharesTheTerminal_ || lines.empty()) return false;
+  if (sharedScreen_ == nullptr || lines.empty()) return false;
   std::vector<std::string> told;
   for (const std::string& line : lines) told.push_back(Told(line));
-  if (!console_.MakeRoomBelow(told)) return false;
+  if (!sharedScreen_->MakeRoomBelow(told)) return false;
   std::string text;
   for (const std::string& line : told) text += line + "\n";
   standardError_.Write(text);

@@ -14,16 +14,16 @@ namespace tolvarek {
 // that the lines follow it, or makes room for them below it.
 class SinkMessageStream final : public MessageStream {
  public:
-  SinkMessageStream(OutputSink& standardError, Display& console, bool sharesTheTerminal)
-      : standardError_(standardError), console_(console), sharesTheTerminal_(sharesTheTerminal) {}
+  // sharedScreen: the console's display when standard error shares its terminal, else nothing.
+  SinkMessageStream(OutputSink& standardError, Display* sharedScreen)
+      : standardError_(standardError), sharedScreen_(sharedScreen) {}
 
   void WriteLines(std::span<const std::string> lines) override;
   bool WriteLinesBelowTheScreen(std::span<const std::string> lines) override;
 
  private:
   OutputSink& standardError_;
-  Display& console_;
-  bool sharesTheTerminal_;
+  Display* sharedScreen_;
 };
 
 }  // namespace tolvarek

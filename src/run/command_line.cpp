@@ -1,6 +1,9 @@
 #include "run/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
+#include <vector>
 
 #include "version.h"
 
@@ -9,7 +12,11 @@ namespace tolvarek {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: tolvarek [--html FILE | --help | --version]\n"
+    "Usage: tolvarek [--html FILE]\n"
+    "       tolvarek --setup [--board-name NAME] [--node-number NODE]\n"
+    "                [--bulletin-base PATH] [--work-dir PATH] [--log-handling 0|2]\n"
+    "                [--date MM-DD-YYYY]\n"
+    "       tolvarek --help | --version\n"
     "\n"
     "Run it in the board's directory, which it takes as drive C:.\n"
     "It reads the five settings of tolvarek.def (DOS line ends, CR LF) and the date in\n"
@@ -21,12 +28,20 @@ constexpr std::string_view kUsage =
     "               this system (often outside the board): the last thing a run does,\n"
     "               and only when everything else is done; the only file outside the\n"
     "               board that is ever written\n"
+    "  --setup      set up the board in this directory: ask on the terminal for the\n"
+    "               five settings, the current ones kept with Enter, or take those\n"
+    "               given as options and keep the others; make the folders that are\n"
+    "               missing, write tolvarek.def and, where there is none, tolvarek.dte\n"
+    "               with today's date (or the --date given)\n"
+    "An option's value follows it, as the next argument or after = (--html=FILE).\n"
     "\n"
-    "Exit status: 0 when the run completed, 2 for a bad command line, otherwise the\n"
-    "number of the error that ended the run (53 file not found, 64 bad file name,\n"
-    "71 drive not ready, 76 path not found, 62 input past end of file, ...).\n";
+    "Exit status: 0 when the run completed, 2 for a bad command line or a value\n"
+    "--setup refuses, otherwise the number of the error that ended the run (53 file\n"
+    "not found, 64 bad file name, 71 drive not ready, 76 path not found, 62 input\n"
+    "past end of file, ...).\n";
 
 constexpr std::string_view kWebPageOption = "--html";
+constexpr std::string_view kSetupOption = "--setup";
 
 bool IsHelp(std::string_view argument) {
   return argument == "--help" || argument == "-h" || argument == "/?";
@@ -37,21 +52,74 @@ bool IsVersion(std::string_view argument) {
 }
 
 CommandLineAnswer Printed(std::string output) {
-  return {
-      .RunReport = false, .WebPage = {}, .ExitStatus = 0, .Output = std::move(output), .Error = {}};
+  CommandLineAnswer answer;
+  answer.Output = std::move(output);
+  return answer;
 }
 
 CommandLineAnswer Refused(const std::string& fault) {
-  return {.RunReport = false,
-          .WebPage = {},
-          .ExitStatus = kBadCommandLine,
-          .Output = {},
-          .Error = "tolvarek: " + fault +
-                   "; run it in the board's directory with no arguments or with --html FILE, or "
-                   "see --help\n"};
+  CommandLineAnswer answer;
+  answer.ExitStatus = kBadCommandLine;
+  answer.Error = "tolvarek: " + fault +
+                 "; run it in the board's directory with no arguments, with --html FILE or with "
+                 "--setup, or see --help\n";
+  return answer;
+}
+
+// An option and its value as one argument: "--html=FILE".
+struct Word {
+  std::string_view Name;
+  std::optional<std::string_view> Value;
+};
+
+Word Split(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (!argument.starts_with("--") || equals == std::string_view::npos) return {argument, {}};
+  return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+// An option that takes a value, and where the value goes.
+struct ValueOption {
+  std::string Name;
+  std::optional<std::string>* Value;
+  std::string Missing;  // what is wrong when it has none
+};
+
+std::vector<ValueOption> ValueOptionsOf(std::optional<std::string>& webPage, SetupRequest& setup) {
+  std::vector<ValueOption> options{
+      {std::string(kWebPageOption), &webPage, "--html needs the name of the page's file"},
+      {std::string(kDateOption), &setup.Date, "--date needs a date, MM-DD-YYYY"}};
+  for (std::size_t i = 0; i < kSettingCount; ++i) {
+    const std::string name = SettingOption(static_cast<SettingField>(i));
+    options.push_back({name, &setup.Values[i], name + " needs a value"});
+  }
+  return options;
+}
+
+// The first option of --setup given without it.
+std::optional<std::string> SetupOptionAlone(const SetupRequest& setup) {
+  for (std::size_t i = 0; i < kSettingCount; ++i) {
+    if (setup.Values[i]) return SettingOption(static_cast<SettingField>(i));
+  }
+  if (setup.Date) return std::string(kDateOption);
+  return std::nullopt;
 }
 
 }  // namespace
+
+bool SetupRequest::GivesValues() const {
+  return Date || std::any_of(Values.begin(), Values.end(),
+                             [](const std::optional<std::string>& value) { return value; });
+}
+
+std::string SettingOption(SettingField field) {
+  std::string option = "-";
+  for (const char c : SettingName(field)) {
+    if (std::isupper(static_cast<unsigned char>(c)) != 0) option.push_back('-');
+    option.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return option;
+}
 
 CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments) {
   if (arguments.size() == 1 && IsHelp(arguments.front()))
@@ -59,25 +127,40 @@ CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments)
   if (arguments.size() == 1 && IsVersion(arguments.front()))
     return Printed(std::string("tolvarek ") + kVersion + "\n");
   // The first argument not understood is named before what is wrong with those that are.
-  std::optional<std::string> webPage;
+  CommandLineAnswer answer;
+  const std::vector<ValueOption> valueOptions = ValueOptionsOf(answer.WebPage, answer.Setup);
+  bool setup = false;
   std::string fault;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
-    const std::string_view argument = arguments[at];
-    if (argument == kWebPageOption) {
-      const bool named = at + 1 < arguments.size() && !arguments[at + 1].empty();
-      if (fault.empty() && webPage) fault = "--html is given twice";
-      if (fault.empty() && !named) fault = "--html needs the name of the page's file";
-      if (named && !webPage) webPage = arguments[at + 1];
-      if (at + 1 < arguments.size()) ++at;
-    } else if (IsHelp(argument) || IsVersion(argument)) {
+    const Word word = Split(arguments[at]);
+    const auto option = std::find_if(valueOptions.begin(), valueOptions.end(),
+                                     [&](const ValueOption& o) { return o.Name == word.Name; });
+    if (option != valueOptions.end()) {
+      std::optional<std::string_view> value = word.Value;
+      if (!value && at + 1 < arguments.size()) value = arguments[++at];
+      const bool given = value && !value->empty();
+      if (fault.empty() && *option->Value) fault = option->Name + " is given twice";
+      if (fault.empty() && !given) fault = option->Missing;
+      if (given && !*option->Value) *option->Value = std::string(*value);
+    } else if (word.Value) {
+      return Refused("unknown argument '" + std::string(arguments[at]) + "'");
+    } else if (word.Name == kSetupOption) {
+      if (fault.empty() && setup) fault = "--setup is given twice";
+      setup = true;
+    } else if (IsHelp(word.Name) || IsVersion(word.Name)) {
       if (fault.empty()) fault = "--help and --version stand alone";
     } else {
-      return Refused("unknown argument '" + std::string(argument) + "'");
+      return Refused("unknown argument '" + std::string(arguments[at]) + "'");
     }
   }
+  if (fault.empty() && setup && answer.WebPage) fault = "--setup writes no web page; drop --html";
+  if (const std::optional<std::string> alone = SetupOptionAlone(answer.Setup);
+      fault.empty() && !setup && alone) {
+    fault = *alone + " is an option of --setup";
+  }
   if (!fault.empty()) return Refused(fault);
-  return {
-      .RunReport = true, .WebPage = std::move(webPage), .ExitStatus = 0, .Output = {}, .Error = {}};
+  answer.What = setup ? CommandLineAnswer::Action::SetUp : CommandLineAnswer::Action::RunReport;
+  return answer;
 }
 
 }  // namespace tolvarek

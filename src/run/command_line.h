@@ -1,19 +1,39 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "run/settings.h"
+
 namespace tolvarek {
 
+// What --setup is given: a value for any of the five settings, by an option named after it
+// (--board-name for BoardName), and a date to store (--date MM-DD-YYYY), each as typed (UTF-8).
+struct SetupRequest {
+  std::array<std::optional<std::string>, kSettingCount> Values;
+  std::optional<std::string> Date;
+
+  // With none given, setup asks for the values on the terminal.
+  bool GivesValues() const;
+};
+
+// The option of --setup that gives a setting: "--board-name" for BoardName.
+std::string SettingOption(SettingField field);
+inline constexpr std::string_view kDateOption = "--date";
+
 // What the command line asks for: the report, with the web page of the colour bulletin if
-// --html names its file, or help or the version. --help exists so a sysop who types it gets help
-// instead of a run that moves the caller log away.
+// --html names its file; the setting up of a board; or help or the version. --help exists so a
+// sysop who types it gets help instead of a run that moves the caller log away. An option that
+// takes a value takes it as the next argument or after "=" (--html=FILE).
 struct CommandLineAnswer {
-  bool RunReport = false;
+  enum class Action { Answer, RunReport, SetUp };
+  Action What = Action::Answer;
   // The host path of the web page (UTF-8), outside the board as a rule.
   std::optional<std::string> WebPage;
+  SetupRequest Setup;
   int ExitStatus = 0;
   std::string Output;  // for standard output
   std::string Error;   // for standard error

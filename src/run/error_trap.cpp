@@ -112,6 +112,8 @@ void ErrorTrap::TellEndingFailure(const ErrorCondition& failure) {
                           ? HostDetailText(*failure.Detail())
                           : "the run ended with error " + std::to_string(failure.Code()) + ", " +
                                 std::string(ErrorText(failure.Code())));
+  if (!cures_) return;
+  for (std::string& cure : cures_(failure)) messages_.push_back(std::move(cure));
 }
 
 int ErrorTrap::ReportUntrappedError(const ErrorCondition& failure, const StatementSite& site) {

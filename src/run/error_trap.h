@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -62,6 +64,10 @@ class ErrorTrap : public StatementRunner {
   // file there is not the log.
   StatementRunner& ForOtherFiles() { return otherFiles_; }
 
+  // What mends a failure that ends the run, where its cause is known: lines told after it.
+  using Cures = std::function<std::vector<std::string>(const ErrorCondition&)>;
+  void TellCuresWith(Cures cures) { cures_ = std::move(cures); }
+
   // Closes every file at the end of the run; a failure there gets the standard error report.
   // Returns the status the process ends with.
   int CloseEverything(int status);
@@ -97,6 +103,7 @@ class ErrorTrap : public StatementRunner {
   std::string workDir_;
   bool handling_ = false;
   OtherFiles otherFiles_;
+  Cures cures_;
 };
 
 }  // namespace tolvarek

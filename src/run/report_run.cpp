@@ -64,6 +64,7 @@ void RefuseFilesThatCannotBeKeptApart(RunState& state, ErrorTrap& trap) {
 
 void RunSteps(RunState& state, ErrorTrap& trap) {
   ReadSettings(state.Files, trap, state.Config, state.Messages, state.Observations);
+  state.Cures.SettingsRead(state.Config);
   RefuseFilesThatCannotBeKeptApart(state, trap);
   LockTheBoard(state.Machine.FileSystem, trap, state.Config.WorkDir, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, state.Observations, true);
@@ -124,6 +125,7 @@ int RunReport(const Platform& platform, const std::optional<std::string>& webPag
   if (webPage) state->Page.emplace(platform.Outside, *webPage);
   ErrorTrap trap(state->ThePrinter, state->Files, state->Machine.Keys, state->Messages,
                  platform.Messages);
+  trap.TellCuresWith([&](const ErrorCondition& failure) { return state->Cures.For(failure); });
   int status = 0;
   try {
     RunSteps(*state, trap);

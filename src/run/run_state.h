@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "files/counters.h"
+#include "platform/host_terms.h"
 #include "platform/platform.h"
+#include "run/failure_cures.h"
 #include "run/settings.h"
 #include "run/web_page.h"
 #include "textio/console.h"
@@ -21,7 +23,8 @@ struct RunState {
       : Machine(platform),
         Files(platform.FileSystem),
         TheConsole(platform.Output),
-        ThePrinter(TheConsole, Files) {}
+        ThePrinter(TheConsole, Files),
+        Cures(Files, TheHostTerms()) {}
 
   Platform Machine;
   FileTable Files;
@@ -37,11 +40,12 @@ struct RunState {
   std::optional<WebPage> Page;
   std::string ColourBulletin;
   // Lines for the sysop beside the console, in the host's terms, written when the run ends: what
-  // failed, and warnings about the files.
+  // failed and what mends it, and warnings about the files.
   std::vector<std::string> Messages;
   // How files that are as the board writes them were read (LF line ends, a byte-order mark):
   // nothing the sysop must act on, so not on standard error; a check of the board prints them.
   std::vector<std::string> Observations;
+  FailureCures Cures;
 };
 
 }  // namespace tolvarek

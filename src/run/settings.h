@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/run_results.h"
@@ -11,6 +14,15 @@
 namespace tolvarek {
 
 inline constexpr std::string_view kSettingsFileName = "tolvarek.def";
+
+// The five settings as the sysop is told of them, in file order.
+enum class SettingField : std::size_t { BoardName, NodeNumber, BulletinBase, WorkDir, LogHandling };
+inline constexpr std::size_t kSettingCount = 5;
+inline constexpr std::array<std::string_view, kSettingCount> kSettingNames{
+    "BoardName", "NodeNumber", "BulletinBase", "WorkDir", "LogHandling"};
+constexpr std::string_view SettingName(SettingField field) {
+  return kSettingNames[static_cast<std::size_t>(field)];
+}
 
 // The five values of tolvarek.def, in file order.
 struct Settings {

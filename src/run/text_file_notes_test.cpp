@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "doubles/fake_file_system.h"
-#include "support/direct_runner.h"
+#include "textio/direct_runner.h"
 
 namespace tolvarek {
 namespace {

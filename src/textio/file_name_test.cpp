@@ -18,10 +18,9 @@ class DrivesOnly : public DosFileSystem {
   std::string CurrentDirectory(char) const override { return "\\BBS\\"; }
   DosHandle OpenExisting(const std::string&, DosAccess) override { Refuse(); }
   DosHandle Create(const std::string&) override { Refuse(); }
+  void MakeDirectory(const std::string&) override { Refuse(); }
   std::size_t ReadAt(DosHandle, std::uint64_t, std::span<char>) override { Refuse(); }
-  std::size_t WriteAt(DosHandle, std::uint64_t, std::span<const char>) override {
-    Refuse();
-  }
+  std::size_t WriteAt(DosHandle, std::uint64_t, std::span<const char>) override { Refuse(); }
   void Truncate(DosHandle) override { Refuse(); }
   void Commit(DosHandle) override { Refuse(); }
   DosFileFacts FactsOf(DosHandle) override { Refuse(); }
@@ -74,11 +73,16 @@ TEST(CheckFileName, ShapesAndRefusesNames) {
       {"a,b", "", 64},
       {"a+b", "", 64},
       {"a;b", "", 64},
-      {"a\x01" "b", "", 64},
+      {"a\x01"
+       "b",
+       "", 64},
       {"a<b", "", 64},
       {"a|b", "", 64},
       {"a[b]", "", 64},
-      {"\x84\xe1" "c.\x94x", "C:\\BBS\\\x84\xe1" "C.\x94X"},
+      {"\x84\xe1"
+       "c.\x94x",
+       "C:\\BBS\\\x84\xe1"
+       "C.\x94X"},
       {"d:x", "", 68},
       {"d:\\x", "D:\\X"},
       {"c:x:y", "", 64},

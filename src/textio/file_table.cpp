@@ -327,6 +327,13 @@ void FileTable::CommitDirectoryOf(std::string_view name) {
                  [&] { fileSystem_.CommitDirectory(directory); });
 }
 
+void FileTable::MakeDirectory(std::string_view name) {
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  CallFileSystem(FileOperation::Create, fileSystem_, fullName,
+                 [&] { fileSystem_.MakeDirectory(fullName); });
+  CommitDirectoryOf(fullName);
+}
+
 FileTable::OpenedReplacement FileTable::OpenReplacement(std::string_view name, FileNumber number,
                                                         bool mayWriteInPlace) {
   if (name.empty()) Raise(ErrorNumber::BadFileNameOrNumber);
@@ -350,9 +357,9 @@ FileTable::OpenedReplacement FileTable::OpenReplacement(std::string_view name, F
   const DosFilePlace place = CallFileSystem(FileOperation::Create, fileSystem_, fullName,
                                             [&] { return fileSystem_.PlaceOf(fullName); });
   if (place.File) RefuseOutputOverReadFile(*place.File, fileSystem_.HostPathOf(fullName));
-  const DosReplacement started =
-      CallFileSystem(FileOperation::Create, fileSystem_, fullName,
-                     [&] { return fileSystem_.BeginReplacement(fullName, mayWriteInPlace); });
+  const DosReplacement started = CallFileSystem(FileOperation::Create, fileSystem_, fullName, [&] {
+    return fileSystem_.BeginReplacement(fullName, mayWriteInPlace);
+  });
   try {
     entries_[Slot(number)] = std::make_unique<Entry>(
         Entry{std::move(canonicalName), OutputFile(fileSystem_, started.Handle)});
@@ -476,9 +483,9 @@ void FileTable::RefuseOutputOverReadFile(const DosFileIdentity& written,
   for (const auto& entry : entries_) {
     if (!entry || !std::holds_alternative<InputFile>(entry->File)) continue;
     const DosHandle input = HandleOf(*entry);
-    const DosFileIdentity read =
-        CallFileSystem(FileOperation::OpenOutput, fileSystem_, input,
-                       [&] { return fileSystem_.FactsOf(input).Identity; });
+    const DosFileIdentity read = CallFileSystem(FileOperation::OpenOutput, fileSystem_, input, [&] {
+      return fileSystem_.FactsOf(input).Identity;
+    });
     if (read == written) {
       RefuseOutput(outputPath, "the file is " + fileSystem_.HostPathOfOpenFile(input) +
                                    " under another name, which is being read");

@@ -82,6 +82,8 @@ class FileTable : public OutputChannels {
   // Brings the entries of the directory that holds a file to stable storage: a rename or a
   // deletion there is safe from a power failure only once its directory is committed.
   void CommitDirectoryOf(std::string_view name);
+  // Makes a directory in one that exists, and commits the directory that holds it.
+  void MakeDirectory(std::string_view name);
 
   // A replacement opened under a number (see DosFileSystem::BeginReplacement): the ticket that
   // finishes or gives it up once its file is closed, how it writes, and the host paths of what was

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
 #include "doubles/fake_file_system.h"
-#include "support/direct_runner.h"
 #include "support/raised_error.h"
 #include "textio/buffered_lines.h"
+#include "textio/direct_runner.h"
 #include "textio/input_file.h"
 #include "textio/log_reader.h"
 
@@ -198,6 +199,32 @@ TEST_F(FileTableTest, RenameFile) {
   EXPECT_EQ(disk.FileNames(),
             (std::vector<std::string>{"C:\\WORK\\CALLBACK.LOG", "C:\\WORK\\LOCKED.TXT"}));
   EXPECT_EQ(disk.Contents("C:\\WORK\\CALLBACK.LOG"), "one\r\ntwo\r\n");
+}
+
+// A folder is made where nothing is, and the directory that holds it committed, so that a power
+// failure does not take it away again.
+TEST_F(FileTableTest, MakeDirectory) {
+  const struct {
+    std::string_view name;
+    int error;
+  } cases[] = {
+      {"NODIR\\SUB", 76},
+      {"WORK", 75},
+      {"WORK\\CALLERS.LOG", 75},
+      {"BAD+NAME", 64},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RaisedError([&] { files.MakeDirectory(c.name); }), c.error) << c.name;
+  }
+  files.MakeDirectory("c:\\bull\\archive");
+  EXPECT_EQ(RaisedError([&] { files.OpenFile("BULL\\ARCHIVE\\NEW.CLR", 1, FileMode::Output); }), 0);
+  files.CloseFile(1);
+  const std::vector<std::string>& log = disk.OperationLog();
+  const auto made = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.ends_with(" MakeDirectory C:\\BULL\\ARCHIVE");
+  });
+  ASSERT_TRUE(made != log.end() && made + 1 != log.end());
+  EXPECT_TRUE(made[1].ends_with(" CommitDirectory C:\\BULL")) << made[1];
 }
 
 TEST_F(FileTableTest, CopyRemainderKeepsWhatFollowsACtrlZ) {

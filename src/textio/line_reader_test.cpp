@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "doubles/fake_file_system.h"
-#include "support/direct_runner.h"
 #include "support/raised_error.h"
 #include "support/recording_display.h"
 #include "textio/buffered_lines.h"
 #include "textio/console.h"
+#include "textio/direct_runner.h"
 #include "textio/file_table.h"
 #include "textio/log_reader.h"
 #include "textio/printer.h"

@@ -26,6 +26,7 @@ class ChoppedFileSystem : public DosFileSystem {
     return disk_.OpenExisting(fullName, access);
   }
   DosHandle Create(const std::string& fullName) override { return disk_.Create(fullName); }
+  void MakeDirectory(const std::string& fullName) override { disk_.MakeDirectory(fullName); }
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset,
                       std::span<const char> bytes) override {

@@ -140,6 +140,14 @@ DosHandle FakeFileSystem::Create(const std::string& fullName) {
   return NewHandle(name, AddNewFile(target), DosAccess::Write);
 }
 
+void FakeFileSystem::MakeDirectory(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("MakeDirectory", name);
+  RequireParentDirectory(name);
+  if (directories_.contains(name) || files_.contains(name)) Refuse(DosFailure::AccessDenied);
+  directories_.insert(name);
+}
+
 std::size_t FakeFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   OpenFile& open = HandleFor(handle);
   BeginOperation("ReadAt", open.Name + " @" + std::to_string(offset));
@@ -259,8 +267,7 @@ DosFilePlace FakeFileSystem::PlaceOf(const std::string& fullName) {
 
 // The scratch name is the replaced file's base name with the extension $$$, beside the file a link
 // leads to.
-DosReplacement FakeFileSystem::BeginReplacement(const std::string& fullName,
-                                                bool mayWriteInPlace) {
+DosReplacement FakeFileSystem::BeginReplacement(const std::string& fullName, bool mayWriteInPlace) {
   const std::string name = CanonicalDosName(fullName);
   BeginOperation("BeginReplacement", name);
   RequireParentDirectory(name);
@@ -303,8 +310,7 @@ std::string FakeFileSystem::FinishReplacement(DosHandle handle) {
   const Replacing replacement = found->second;
   BeginOperation("FinishReplacement", replacement.Target);
   if (const auto first = firstPlaces_.find(replacement.Name);
-      first != firstPlaces_.end() &&
-      !LeadsWhereItLed(first->second, PlaceOfName(replacement.Name)))
+      first != firstPlaces_.end() && !LeadsWhereItLed(first->second, PlaceOfName(replacement.Name)))
     Refuse(DosFailure::AccessDenied);
   if (replacement.Scratch) {
     const Entry moved = files_.at(*replacement.Scratch);

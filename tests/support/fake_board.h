@@ -7,7 +7,7 @@
 
 #include "doubles/fake_file_system.h"
 #include "doubles/fake_outside_files.h"
-#include "doubles/fixed_calendar.h"
+#include "platform/fixed_calendar.h"
 #include "platform/platform.h"
 #include "support/recording_display.h"
 #include "support/recording_messages.h"

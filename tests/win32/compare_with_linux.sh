@@ -3,10 +3,12 @@
 # on the same day, redirected: the console stream, the exit status and every file of the board
 # after the run (both bulletins, the archive, the date file, the caller log) are the same byte
 # for byte, on a whole run and on the trap paths a real board can show, and so are the answers
-# to --help, --version and a wrong argument, and the web page at a Unicode path. The lines on
-# standard error name the same files, each in its host's spelling. A caller log that another program holds open ends the Windows run
-# with "Permission denied" (70), and nothing is lost; so does a second run while a first one holds
-# the board.
+# to --help, --version and a wrong argument, the web page at a Unicode path, and a board set up
+# with options. The lines on standard error name the same files, each in its host's spelling,
+# and the same cures, each in its host's terms; the date file command that the Windows program
+# names makes a date file in the Command Prompt. A caller log that another program holds open
+# ends the Windows run with "Permission denied" (70), and nothing is lost; so does a second run
+# while a first one holds the board.
 # Usage, from the source directory:
 #   tests/win32/compare_with_linux.sh LINUX_PROGRAM WINDOWS_PROGRAM HOLDER EMULATOR...
 set -euo pipefail
@@ -85,13 +87,14 @@ marked_errors() {
 }
 
 # The lines on standard error say the same, but host paths are the host's: /srv/bbs/work/CALLERS.LOG
-# on Linux is D:\BBS\work\CALLERS.LOG on Windows, and the causes are in each host's own words.
+# on Linux is D:\BBS\work\CALLERS.LOG on Windows, the causes are in each host's own words, and a
+# command the sysop is to type is the shell's on Linux, the Command Prompt's on Windows.
 same_errors() {
-  local linuxLines windowsLines
+  local linuxLines windowsLines commandLine='s/ in (the shell|the Command Prompt) with (.*): .*$/ in the command line with \2/'
   linuxLines=$(marked_errors "$scratch/$case/linux/errors" "$scratch/$case/linux/board" |
-    sed -E 's/: [^:]*$//' | tr / '\\')
+    sed -E "$commandLine" | sed -E 's/: [^:]*$//' | tr / '\\')
   windowsLines=$(marked_errors "$scratch/$case/windows/errors" \
-    "$(windows_path "$scratch/$case/windows/board")" | sed -E 's/: [^:]*$//')
+    "$(windows_path "$scratch/$case/windows/board")" | sed -E "$commandLine" | sed -E 's/: [^:]*$//')
   [ "$linuxLines" = "$windowsLines" ] ||
     fail "$case: standard error differs:"$'\n'"$(cat "$scratch/$case/linux/errors")"$'\n'"$(cat "$scratch/$case/windows/errors")"
 }
@@ -156,6 +159,55 @@ same "the web page" "$scratch/$case/linux/www/$page" "$scratch/$case/windows/www
 same "the board after the run" <(tree_of "$scratch/$case/linux/board") \
   <(tree_of "$scratch/$case/windows/board")
 passed "status $(cat "$scratch/$case/linux/status"), the same page on both"
+
+# An empty folder set up with options, a name beyond ASCII among them (which only Windows' wide
+# command line spells), and then run on the sample's caller log: the same board on both hosts.
+case="a board set up with options"
+failuresBefore=$failures
+for host in linux windows; do
+  rm -rf "$scratch/$case/$host/board"
+  mkdir -p "$scratch/$case/$host/board"
+done
+options=(--setup --board-name $'Caf\303\251 \303\234ber, Portsmouth' --node-number=01
+         --work-dir 'c:\work' --date 12-18-2026)
+run "$case/linux" "$linux" "${options[@]}"
+run "$case/windows" "${emulator[@]}" "$windows" "${options[@]}"
+same "the exit status of setup" "$scratch/$case/"{linux,windows}/status
+same "the board set up" <(tree_of "$scratch/$case/linux/board") \
+  <(tree_of "$scratch/$case/windows/board")
+for host in linux windows; do
+  cp examples/board/work/CALLERS.LOG "$scratch/$case/$host/board/WORK/"
+done
+run "$case/linux" "$linux"
+run "$case/windows" "${emulator[@]}" "$windows"
+same "the exit status of the run" "$scratch/$case/"{linux,windows}/status
+same "the console stream" "$scratch/$case/"{linux,windows}/console
+same "the board after the run" <(tree_of "$scratch/$case/linux/board") \
+  <(tree_of "$scratch/$case/windows/board")
+[ "$(cat "$scratch/$case/linux/status")" = 0 ] || fail "$case: the run ended with $(cat "$scratch/$case/linux/status")"
+passed "the same board on both, and the same run on it"
+
+# The Command Prompt's line that the cure of a missing date file names, typed at its prompt, makes
+# the date file that the next run reads. Wine has no PowerShell: a stand-in in the board's folder
+# gives the date, as PowerShell would write it.
+case="the date file command of the cure"
+failuresBefore=$failures
+board=$scratch/$case/board
+fresh_board "$board"
+rm "$board/tolvarek.dte"
+run "$case" "${emulator[@]}" "$windows"
+command=$(sed -n "s/.* in the Command Prompt with today's date: //p" "$scratch/$case/errors" | tr -d '\r')
+[ -n "$command" ] || fail "$case: no command:"$'\n'"$(cat "$scratch/$case/errors")"
+printf '@echo 12-22-2026\r\n' >"$board/powershell.bat"
+(cd "$board" && printf '%s\r\nexit\r\n' "$command" | "${emulator[@]}" cmd >/dev/null 2>&1) ||
+  fail "$case: the Command Prompt failed"
+rm "$board/powershell.bat"
+cmp -s "$board/tolvarek.dte" <(printf '"12-22-2026"\r\n') ||
+  fail "$case: the command wrote: $(od -c "$board/tolvarek.dte" 2>&1)"
+run "$case" "${emulator[@]}" "$windows"
+[ "$(cat "$scratch/$case/status")" = 0 ] ||
+  fail "$case: the run after it ended with $(cat "$scratch/$case/status"): $(cat "$scratch/$case/errors")"
+passed "it makes a date file in the Command Prompt, and the next run completes"
 
 # held SHARING: the Windows program on a board whose caller log another program holds open; the
 # run must end with "Permission denied" (70).

@@ -2,7 +2,9 @@
 # Under Wine a program has a console only when it is started in a terminal: in tmux (80x25, a
 # server of its own), the unit tests that need a console run and pass, none skipped; the program
 # runs the sample board to the end in the console; at "Hit any key to return to system" a cursor
-# key ends the run, as any key does; Ctrl-C there ends it with status 130.
+# key ends the run, as any key does; Ctrl-C there ends it with status 130; --setup asks in the
+# console, where a board name typed with characters beyond ASCII is refused or written in code
+# page 437, and Enter keeps a value.
 # Usage, from the source directory:
 #   tests/win32/console_in_terminal.sh TESTS PROGRAM EMULATOR...
 set -euo pipefail
@@ -108,5 +110,36 @@ for ending in cursor-key ctrl-c; do
     echo "$ending at the key wait: status $expected"
   fi
 done
+
+# answer NAME QUESTION ANSWER: waits for the question, then types the answer and Enter.
+answer() {
+  if ! await_text "$1" "$2"; then
+    fail "setup: no question $2:"$'\n'"$(tmux -L "$socket" capture-pane -p -t "$1")"
+    return 1
+  fi
+  [ -z "$3" ] || tmux -L "$socket" send-keys -t "$1" -l "$3"
+  tmux -L "$socket" send-keys -t "$1" Enter
+}
+
+# Wine's console reads the terminal it runs in by the locale's character set: UTF-8 here, as the
+# terminal sends it.
+board setup
+start setup "$scratch/setup" env LANG=C.UTF-8 "${emulator[@]}" "$program" --setup
+answer setup "BoardName, the board's name in the bulletins [Harbour Lights, Portsmouth]:" \
+  $'Caf\303\251 \342\202\254' &&
+  await_text setup $'Refused: BoardName Caf\303\251 \342\202\254 holds \342\202\254 (U+20AC)' &&
+  answer setup "Portsmouth]:" $'Caf\303\251 \303\234ber' &&
+  answer setup "NodeNumber, shown after it [01]:" "" &&
+  answer setup "BulletinBase, the folder and base name of the bulletins" "" &&
+  answer setup "WorkDir, the folder that holds CALLERS.LOG [c:\\work]:" "" &&
+  answer setup "it [0]:" "2" || true
+if ! await setup 30 || [ "$(status_of setup)" != 0 ]; then
+  fail "setup in the console: $(status_of setup 2>/dev/null)"$'\n'"$(tmux -L "$socket" capture-pane -p -t setup)"
+elif ! cmp -s "$scratch/setup/tolvarek.def" \
+  <(printf 'Caf\202 \232ber\r\n01\r\nc:\\bulletin\\callinfo\r\nc:\\work\r\n2\r\n'); then
+  fail "setup in the console wrote: $(od -c "$scratch/setup/tolvarek.def")"
+else
+  echo "setup asks in the console, and writes a name typed beyond ASCII in code page 437"
+fi
 
 exit $((failures > 0))

@@ -360,6 +360,10 @@ std::string HostTree::GiveNewFileMode(DosHandle handle) {
          std::strerror(errno) + ")";
 }
 
+void HostTree::MakeDirectory(const HostPath& path) {
+  if (mkdir(Shown(path).c_str(), 0777) != 0) RefuseWithErrno(HostSite::NewFile);
+}
+
 std::size_t HostTree::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   const int descriptor = state_->DescriptorOf(handle);
   std::size_t done = 0;

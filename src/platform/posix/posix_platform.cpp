@@ -8,6 +8,7 @@
 #include "platform/host_tree_outside_files.h"
 #include "platform/posix/posix_calendar.h"
 #include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_line_terminal.h"
 #include "platform/posix/posix_output.h"
 #include "platform/posix/terminal_modes.h"
 #include "platform/posix/terminal_signals.h"
@@ -78,7 +79,7 @@ class PosixPlatform final : public HostPlatform {
         stream_(StreamOn(standardOutput_, screen_.get())),
         keyboard_(KeyboardOn(terminal_.get(), screen_.get())),
         standardError_(STDERR_FILENO),
-        messages_(standardError_, Console(), ::isatty(STDERR_FILENO) != 0),
+        messages_(standardError_, ::isatty(STDERR_FILENO) != 0 ? &Console() : nullptr),
         signals_(terminal_.get(), screen_.get(), STDOUT_FILENO) {
     // Only once the signals are answered: from here on every way out gives the modes back.
     if (terminal_) terminal_->BeginRun();
@@ -115,6 +116,28 @@ class PosixPlatform final : public HostPlatform {
   HostTreeOutsideFiles outside_;
 };
 
+// A Linux machine for setting up a board: the terminal is left to its own line editing and echo,
+// and only the signals that end the program are answered, so that a scratch file being written
+// goes with it.
+class PosixSetupPlatform final : public HostSetupPlatform {
+ public:
+  explicit PosixSetupPlatform(const std::string& rootDirectory)
+      : fileSystem_(OpenHostFileSystem(rootDirectory)),
+        standardError_(STDERR_FILENO),
+        messages_(standardError_, nullptr),
+        signals_(nullptr, nullptr, STDOUT_FILENO) {}
+
+  SetupPlatform View() override { return {*fileSystem_, terminal_, calendar_, messages_}; }
+
+ private:
+  std::unique_ptr<DosFileSystem> fileSystem_;
+  PosixLineTerminal terminal_;
+  PosixCalendar calendar_;
+  PosixOutput standardError_;
+  SinkMessageStream messages_;
+  PosixTerminalSignals signals_;
+};
+
 }  // namespace
 
 std::vector<std::string> HostArguments(int argc, char** argv) {
@@ -125,6 +148,12 @@ std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory)
   OpenClosedStandardDescriptors();
   KeepRunningWhenOutputCloses();
   return std::make_unique<PosixPlatform>(rootDirectory);
+}
+
+std::unique_ptr<HostSetupPlatform> OpenHostSetupPlatform(const std::string& rootDirectory) {
+  OpenClosedStandardDescriptors();
+  KeepRunningWhenOutputCloses();
+  return std::make_unique<PosixSetupPlatform>(rootDirectory);
 }
 
 }  // namespace tolvarek

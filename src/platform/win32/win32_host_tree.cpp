@@ -392,6 +392,11 @@ HostTree::ScratchFile HostTree::CreateScratch(const HostPath& path,
   }
 }
 
+void HostTree::MakeDirectory(const HostPath& path) {
+  if (!::CreateDirectoryW(state_->PathOf(path).c_str(), nullptr))
+    RefuseWithLastError(HostSite::NewFile);
+}
+
 std::size_t HostTree::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   const HANDLE file = state_->OpenFileOf(handle).Handle;
   std::size_t done = 0;

@@ -11,9 +11,9 @@
 
 #include "files/replacement.h"
 #include "platform/win32/win32_failure.h"
-#include "support/direct_runner.h"
 #include "support/host_file_system_fixture.h"
 #include "support/raised_error.h"
+#include "textio/direct_runner.h"
 #include "textio/file_table.h"
 
 namespace tolvarek {

@@ -19,6 +19,7 @@
 #include "platform/win32/win32_console_output.h"
 #include "platform/win32/win32_console_session.h"
 #include "platform/win32/win32_keyboard.h"
+#include "platform/win32/win32_line_terminal.h"
 #include "platform/win32/win32_stream_output.h"
 
 namespace tolvarek {
@@ -70,8 +71,8 @@ class Win32Platform final : public HostPlatform {
         display_(DisplayOn(standardOutput_, console_.DrawsTheScreen())),
         keyboard_(::GetStdHandle(STD_INPUT_HANDLE)),
         standardError_(STD_ERROR_HANDLE),
-        messages_(standardError_.Sink(IsConsole(standardError_.Handle)), *display_,
-                  IsConsole(standardError_.Handle)) {}
+        messages_(standardError_.Sink(IsConsole(standardError_.Handle)),
+                  IsConsole(standardError_.Handle) ? display_.get() : nullptr) {}
 
   // The console's cursor below what the screen shows, for the prompt, before the console's
   // modes are put back.
@@ -94,6 +95,27 @@ class Win32Platform final : public HostPlatform {
   HostTreeOutsideFiles outside_;
 };
 
+// A Windows machine for setting up a board: the console keeps its own line editing and echo, and
+// Ctrl-C ends the program as in a run, removing a scratch file being written.
+class Win32SetupPlatform final : public HostSetupPlatform {
+ public:
+  explicit Win32SetupPlatform(const std::string& rootDirectory)
+      : fileSystem_(OpenHostFileSystem(rootDirectory)),
+        standardError_(STD_ERROR_HANDLE),
+        messages_(standardError_.Sink(IsConsole(standardError_.Handle)), nullptr) {}
+
+  SetupPlatform View() override { return {*fileSystem_, terminal_, calendar_, messages_}; }
+
+ private:
+  // Declared first, so that the console's modes are put back last.
+  Win32ConsoleSession console_;
+  std::unique_ptr<DosFileSystem> fileSystem_;
+  Win32LineTerminal terminal_;
+  Win32Calendar calendar_;
+  StandardOutput standardError_;
+  SinkMessageStream messages_;
+};
+
 }  // namespace
 
 // An argument that is no UTF-16 text (a lone surrogate) is taken as the C library gave it.
@@ -113,6 +135,10 @@ std::vector<std::string> HostArguments(int argc, char** argv) {
 
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory) {
   return std::make_unique<Win32Platform>(rootDirectory);
+}
+
+std::unique_ptr<HostSetupPlatform> OpenHostSetupPlatform(const std::string& rootDirectory) {
+  return std::make_unique<Win32SetupPlatform>(rootDirectory);
 }
 
 }  // namespace tolvarek

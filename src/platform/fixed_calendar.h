@@ -4,7 +4,7 @@
 
 namespace tolvarek {
 
-// A calendar for tests: always the day it is told.
+// A calendar that is always the day it is told: a date the sysop gives, and the tests' day.
 class FixedCalendar : public Calendar {
  public:
   explicit FixedCalendar(CalendarDate today) : today_(today) {}

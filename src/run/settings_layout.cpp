@@ -1,0 +1,44 @@
+#include "run/settings_layout.h"
+
+#include "run/settings.h"
+#include "textio/error_number.h"
+
+namespace tolvarek {
+
+namespace {
+
+SettingsLayout ReadLayout(FileTable& files, FileNumber file) {
+  SettingsLayout layout;
+  files.TakeByteOrderMark(file);
+  const InputMark start = files.MarkInput(file);
+  if (!files.AtEndOfFile(file)) files.ReadLine(file, layout.FirstLine);
+  files.RestoreInput(file, start);
+  while (!files.AtEndOfFile(file)) {
+    try {
+      layout.Values.push_back(files.ReadTextField(file));
+    } catch (const ErrorCondition& failure) {
+      // Nothing but spaces after the last value.
+      if (failure.Number() != ErrorNumber::InputPastEndOfFile) throw;
+      break;
+    }
+  }
+  return layout;
+}
+
+}  // namespace
+
+std::optional<SettingsLayout> ReadSettingsLayout(FileTable& files) {
+  if (!files.FactsOfFile(kSettingsFileName)) return std::nullopt;
+  const FileNumber file = files.NextFreeFileNumber();
+  files.OpenFile(kSettingsFileName, file, FileMode::Input);
+  try {
+    SettingsLayout layout = ReadLayout(files, file);
+    files.CloseFile(file);
+    return layout;
+  } catch (...) {
+    files.AbandonFile(file);
+    throw;
+  }
+}
+
+}  // namespace tolvarek
