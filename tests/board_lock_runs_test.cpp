@@ -165,6 +165,22 @@ TEST(BoardLockRuns, TheSecondOfTwoRunsEndsWith70AndTouchesNothing) {
   }
 }
 
+// Setup takes the run's lock while it writes tolvarek.def: with a run on the board, it ends with 70
+// and changes nothing, and the run completes as alone.
+TEST(BoardLockRuns, SetupWhileARunHoldsTheBoardEndsWith70) {
+  BusyBoard board;
+  HeldRun held(board);
+  ASSERT_TRUE(held.AwaitTheLock()) << held.Release().Error;
+  const FolderState before = StateOf(board.Path());
+  const ChildResult setup = RunChild(ProgramCommand({}, {"--setup", "--board-name", "Other BBS"}),
+                                     board.Path(), "", kUnderToolEnvironment);
+  EXPECT_EQ(setup.Status, 70);
+  EXPECT_EQ(board.Marked(setup.Error), kAnotherRunHolds);
+  EXPECT_EQ(StateOf(board.Path()), before);
+  EXPECT_EQ(held.Release().Status, 0);
+  EXPECT_EQ(board.Read("tolvarek.def"), SampleBoardFile("tolvarek.def"));
+}
+
 // The host releases the lock of a killed run: the lock file it leaves stops nobody, and stays.
 TEST(BoardLockRuns, ALockFileLeftByAKilledRunStopsNoRun) {
   BusyBoard board;

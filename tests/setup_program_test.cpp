@@ -73,6 +73,7 @@ TEST(SetupProgram, AFolderSetUpWithOptionsRunsAtOnce) {
   EXPECT_EQ(FilesUnder(folder.Path()),
             (DirectoryFiles{{"BULLETIN", "<directory>"},
                             {"WORK", "<directory>"},
+                            {"WORK/TOLVAREK.LCK", ""},  // the lock setup held while it wrote
                             {"TOLVAREK.DEF", SampleBoardFile("tolvarek.def")},
                             {"TOLVAREK.DTE", "\"12-22-2026\"\r\n"}}));
 

@@ -343,11 +343,18 @@ std::string HostTreeFileSystem::ShortWriteCause(DosHandle handle) const {
 }
 
 // The lock is a file of the board like any other: found without regard to case, created under
-// its DOS name, refused where it is no file.
+// its DOS name, refused where it is no file. A lock this program holds already (one work folder
+// under two names) is held, not taken again against itself.
 bool HostTreeFileSystem::TakeLock(const std::string& fullName) {
   const Found found = Find(fullName);
-  if (found.Facts && found.Facts->Kind != DosEntryKind::Nothing) ExistingFile(found);
-  return tree_.TakeLock(found.Path());
+  if (found.Facts && found.Facts->Kind != DosEntryKind::Nothing) {
+    const DosFileFacts& lock = ExistingFile(found);
+    if (locksHeld_.contains({lock.Identity.Volume, lock.Identity.Index})) return true;
+  }
+  if (!tree_.TakeLock(found.Path())) return false;
+  if (const std::optional<DosFileFacts> lock = tree_.Examine(found.Path()))
+    locksHeld_.insert({lock->Identity.Volume, lock->Identity.Index});
+  return true;
 }
 
 bool HostTreeFileSystem::LockHeld(const std::string& fullName) {

@@ -108,6 +108,8 @@ class HostTreeFileSystem final : public DosFileSystem {
   // The folders the run has reached by DOS names, where a replacement's scratch file takes the
   // board's own scratch name.
   std::set<std::pair<std::uint64_t, std::uint64_t>> dosFolders_;
+  // The lock files this program holds.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> locksHeld_;
   // The place first found for each full name (canonical).
   std::map<std::string, DosFilePlace> firstPlaces_;
 };

@@ -10,6 +10,8 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/host_terms.h"
+#include "run/board_lock.h"
+#include "run/error_trap.h"
 #include "run/settings_layout.h"
 #include "run/setup_files.h"
 #include "run/setup_values.h"
@@ -51,6 +53,10 @@ SettingField FieldAt(std::size_t i) {
 // they go, or a new board's. A tolvarek.def whose text cannot be read (a character that code page
 // 437 lacks) is what setup mends: the sysop is told at once, and offered a new board's values.
 using Values = std::array<std::optional<std::string>, kSettingCount>;
+
+constexpr std::size_t WorkDirField() {
+  return static_cast<std::size_t>(SettingField::WorkDir);
+}
 
 std::optional<SettingsLayout> ReadableLayout(FileTable& files, MessageStream& told) {
   try {
@@ -240,7 +246,12 @@ int RunSetup(const SetupPlatform& platform, const SetupRequest& request) {
       }
     }
     if (setup) {
+      // A run of the board as it is set up now, or as it will be, keeps its files to itself.
+      const std::optional<std::string>& workDirNow = current[WorkDirField()];
+      if (workDirNow) LockTheBoard(platform.FileSystem, runner, UpperCase(*workDirNow), messages);
       const std::vector<std::string> foldersMade = MakeBoardFolders(files, runner, *setup);
+      LockTheBoard(platform.FileSystem, runner, UpperCase(setup->Values[WorkDirField()]),
+                   messages);
       // The files a run reads change from here on.
       const std::optional<std::string> storedDate =
           WriteBoardFiles(files, printer, runner, *setup, platform.Clock, messages);
@@ -251,6 +262,8 @@ int RunSetup(const SetupPlatform& platform, const SetupRequest& request) {
     messages.push_back(failure.Detail() ? HostDetailText(*failure.Detail())
                                         : std::string(ErrorText(failure.Code())));
     status = failure.Code();
+  } catch (const ProgramEnd& end) {
+    status = end.Status;
   }
   try {
     files.CloseAll();

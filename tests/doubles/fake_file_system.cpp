@@ -391,6 +391,7 @@ bool FakeFileSystem::TakeLock(const std::string& fullName) {
   const auto existing = files_.find(name);
   const std::shared_ptr<File> file =
       existing == files_.end() ? AddNewFile(name) : ExistingFile(name);
+  if (file->Lock == LockHolder::ThisProgram) return true;  // held already, under another name
   if (file->Lock != LockHolder::Nobody) return false;
   file->Lock = LockHolder::ThisProgram;
   return true;

@@ -243,7 +243,7 @@ TEST_F(FakeFileSystemTest, LocksAreHeldByFileWhateverNameReachesIt) {
   EXPECT_EQ(disk.Contents("C:\\WORK\\BOARD.LCK"), "");
   disk.AddSymbolicLink("C:\\OTHER\\BOARD.LCK", "C:\\WORK\\BOARD.LCK");
   EXPECT_TRUE(disk.LockHeld("C:\\OTHER\\BOARD.LCK"));
-  EXPECT_FALSE(disk.TakeLock("C:\\OTHER\\BOARD.LCK"));
+  EXPECT_TRUE(disk.TakeLock("C:\\OTHER\\BOARD.LCK"));  // held already, by this program
 
   disk.HoldLockElsewhere("C:\\WORK\\CALLERS.LOG");
   EXPECT_TRUE(disk.LockHeld("C:\\WORK\\CALLERS.LOG"));
