@@ -66,7 +66,7 @@ void Console::LineEnd() {
 }
 
 void Console::PutLine(std::string_view text) {
-  PutText(text);
+  if (mode_ != Mode::Screen || !RowShows(text)) PutText(text);
   LineEnd();
 }
 
@@ -164,6 +164,16 @@ void Console::PutScreenText(std::string_view text) {
     if (screen_.CursorColumn > kScreenColumns) NextRow();
     text.remove_prefix(PutCells(text));
   }
+}
+
+// Whether the text fits in the rest of the row and the row already holds it there. A cell never
+// holds a code the screen acts on, so such a text has none either.
+bool Console::RowShows(std::string_view text) {
+  if (text.empty()) return true;
+  const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
+  if (text.size() > room) return false;
+  const std::uint8_t* at = Row(screen_.CursorRow).data() + (screen_.CursorColumn - 1);
+  return std::memcmp(at, text.data(), text.size()) == 0;
 }
 
 // Puts the bytes up to the row end or the next code the screen acts on, and says how many.

@@ -26,7 +26,7 @@ class Console {
   void PutText(std::string_view text);
   // To column 1 of the next row; rows 1 to 24 scroll, row 25 never moves.
   void LineEnd();
-  // PutText and LineEnd.
+  // PutText and LineEnd. A line that rewrites what its row shows only moves the cursor.
   void PutLine(std::string_view text);
   // PutLine for each text, `times` over. On a stream the lines' bytes reach the display in one
   // piece, with the number of rounds.
@@ -52,6 +52,7 @@ class Console {
   std::string_view StreamLines(std::span<const std::string_view> texts);
   void EnterScreenMode();
   void PutScreenText(std::string_view text);
+  bool RowShows(std::string_view text);
   std::size_t PutCells(std::string_view text);
   void ActOn(std::uint8_t code);
   void PutTab();
