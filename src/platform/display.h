@@ -33,7 +33,7 @@ class Display {
   // terminal before the first screen.
   virtual void WriteText(std::string_view cp437) = 0;
   // WriteText of the same text `times` over: a display may hand the copies over without
-  // copying each (the progress step writes the same rows for every line of a redirected run).
+  // copying each.
   virtual void WriteRepeated(std::string_view cp437, std::uint64_t times) {
     for (; times > 0; --times) WriteText(cp437);
   }
@@ -41,8 +41,8 @@ class Display {
   virtual void WriteLineEnd() = 0;
   // The screen changed; the display draws it when it can (at most about 60 times a second).
   virtual void ShowScreen(const ScreenImage& screen) = 0;
-  // The program passes by between screens (a long scan whose bar has not moved): a display may
-  // draw now what waits, a screen or a redraw the host asked for, when a frame is due.
+  // The program passes by between screens (a long step that changes nothing on them): a display
+  // may draw now what waits, a screen or a redraw the host asked for, when a frame is due.
   virtual void CatchUp() {}
   // Everything written or shown so far reaches the host now (before a key wait, at exit).
   virtual void Flush() = 0;

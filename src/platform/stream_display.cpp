@@ -6,8 +6,6 @@
 #include <memory>
 #include <span>
 
-#include "base/small_bytes.h"
-
 namespace tolvarek {
 
 StreamDisplay::StreamDisplay(OutputSink& sink)
@@ -23,7 +21,7 @@ void StreamDisplay::WriteText(std::string_view cp437) {
     WriteThroughFullBuffer(cp437);
     return;
   }
-  CopySmall(buffer_.get() + used_, cp437.data(), cp437.size());
+  std::memcpy(buffer_.get() + used_, cp437.data(), cp437.size());
   used_ += cp437.size();
 }
 

@@ -12,10 +12,10 @@
 namespace tolvarek {
 
 // The console when standard output is redirected: the console text as a byte stream, exactly
-// as printed, with CR LF line ends. A long caller log prints a great deal of progress text, so
-// text is gathered in a large buffer and handed to the sink in big blocks, and the same text
-// repeated is held as the text and a count until something else comes, then handed over as
-// many copies of one buffer at a time.
+// as printed, with CR LF line ends. A run may print a great deal of text, much of it the same
+// text again and again, so text is gathered in a large buffer and handed to the sink in big
+// blocks, and the same text repeated is held as the text and a count until something else
+// comes, then handed over as many copies of one buffer at a time.
 class StreamDisplay : public Display {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/vector/cpu_features.h"
 #include "files/counters.h"
-#include "platform/cpu_features.h"
 #include "textio/file_table.h"
 #include "textio/text.h"
 
@@ -28,7 +28,7 @@ class LineClassifier {
   bool ClassifyLine(std::string_view line, CallTally& tally);
   // Lines taken from a file's buffer: they lie one after the other in one block, each followed
   // by its line end, and kReadAhead readable bytes follow the last. The places where keywords
-  // may start are found for the whole stretch at once. Which of them set the FromDate last.
+  // stand are found for the whole stretch at once. Which of them set the FromDate last.
   std::optional<std::size_t> ClassifyBufferedLines(std::span<const std::string_view> lines,
                                                    CallTally& tally);
 
@@ -39,20 +39,15 @@ class LineClassifier {
   static constexpr std::uint8_t kNoLine = kLinesPerMap;
   static_assert(kLinesPerMap < 256);
 
-  // Classifies up to kLinesPerMap lines of one stretch with the scan and the keyword comparison
-  // of one form of the vector code.
-  template <class Form>
+  // Classifies up to kLinesPerMap lines of one stretch.
   std::optional<std::size_t> ClassifyMapped(std::span<const std::string_view> lines,
                                             CallTally& tally);
-  using MappedClassification = std::optional<std::size_t> (LineClassifier::*)(
-      std::span<const std::string_view> lines, CallTally& tally);
   // Where the lines start, a bit each, and end, for the first `words` words of the stretch.
   void MapLines(std::span<const std::string_view> lines, std::size_t words);
   std::size_t LineAt(std::size_t word, std::size_t bit) const;
 
-  // Each form of the vector code's, and the one chosen.
-  static const RoutineForms<MappedClassification> kForms;
-  MappedClassification classifyMapped_;
+  CpuFeatures cpu_;
+  // Where keywords may start in the stretch, a bit each.
   std::array<std::uint64_t, kPlaceWords> places_{};
   std::array<std::uint64_t, kPlaceWords> lineStarts_{};
   std::array<std::size_t, kPlaceWords> linesBefore_{};  // lines starting in the words before

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cpu_features.h"
+#include "base/vector/cpu_features.h"
 #include "support/cpu_level_name.h"
 #include "textio/text.h"
 

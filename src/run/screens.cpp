@@ -38,6 +38,19 @@ void DrawBlock(Printer& printer, std::int64_t block) {
 // Rows 1 to 3 as the per-line step writes them again for every line.
 constexpr std::array<std::string_view, 3> kProgressRows{kBanner, "", "Working: "};
 
+// Rows 1 to 3 written again as the steps of `lines` lines write them. On the screen they end as
+// one step leaves them: each further step writes the same cells again and leaves the cursor
+// where the last one did. A stream gets the bytes of every step.
+void RewriteProgressRows(Printer& printer, std::int64_t lines) {
+  if (lines <= 0) return;
+  Console& console = printer.TheConsole();
+  console.PlaceCursor(1, 1);
+  printer.PrintLines(kProgressRows, console.IsStream() ? static_cast<std::uint64_t>(lines) : 1);
+  // A long scan changes nothing on the screen between two blocks, and a window resized in the
+  // meantime should not wait for the next block to be drawn again.
+  console.CatchUp();
+}
+
 // How many of the next lines' steps do nothing but write rows 1 to 3 again: none while the bar
 // is still to be drawn, else those before the line that reaches the step. Once the count has
 // passed the step it never meets it again.
@@ -70,7 +83,7 @@ void BeginProgressScreen(Printer& printer, ProgressBar& bar) {
 
 void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep) {
   ++bar.LinesSinceBlock;
-  printer.PrintLinesFromRow(1, kProgressRows, 1);
+  RewriteProgressRows(printer, 1);
   if (bar.FirstDraw) {
     printer.TheConsole().PlaceCursor(kBarRow, kBarColumn);
     PrintLine(printer, kProgressBar);
@@ -87,7 +100,7 @@ void ProgressLinesStep(Printer& printer, ProgressBar& bar, std::int64_t progress
                        std::int64_t lineCount) {
   while (lineCount > 0) {
     const std::int64_t plain = std::min(lineCount, PlainLinesAhead(bar, progressStep));
-    printer.PrintLinesFromRow(1, kProgressRows, plain);
+    RewriteProgressRows(printer, plain);
     bar.LinesSinceBlock += plain;
     lineCount -= plain;
     if (lineCount == 0) return;

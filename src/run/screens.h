@@ -26,7 +26,8 @@ void BeginProgressScreen(Printer& printer, ProgressBar& bar);
 // drawn, so the closing bracket and what stands right of the bar stay.
 void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep);
 // What lineCount calls of ProgressLineStep print, the rows of the lines between two blocks
-// handed to the console as one repeated piece.
+// written once on the screen, which shows the same after each of them, and handed to a stream
+// as one piece repeated.
 void ProgressLinesStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
                        std::int64_t lineCount);
 void ShowSummaryScreen(Printer& printer, const CallTally& tally);

@@ -13,9 +13,13 @@
 namespace tolvarek {
 namespace {
 
-// The progress screen of one console, stepped line by line or in batches.
+// The progress screen of one console, stepped line by line or in batches; on a stream, perhaps
+// after a message that left its row open (an error message before a retry).
 struct ProgressScreen {
-  explicit ProgressScreen(bool stream) : display(stream) { BeginProgressScreen(printer, bar); }
+  ProgressScreen(bool stream, std::string_view openRow) : display(stream) {
+    BeginProgressScreen(printer, bar);
+    printer.ToConsole().PrintText(openRow, Separator::Join);
+  }
 
   RecordingDisplay display;
   Console console{display};
@@ -27,16 +31,19 @@ struct ProgressScreen {
 
 // ProgressLinesStep prints and counts what as many ProgressLineStep calls would, whatever the
 // batches: across the first line, the lines that reach a block, the bar's last cell and the
-// blocks past it, for steps that draw no block at all, on a stream and on the screen.
+// blocks past it, for steps that draw no block at all, on a stream (also one whose row was left
+// open, where the banner does not fit) and on the screen.
 TEST(ProgressLinesStep, DoesWhatOneStepALineDoes) {
   const std::vector<std::vector<std::int64_t>> batchings = {
       {1}, {2}, {3}, {9}, {10}, {11}, {32}, {1000}, {1, 8, 1, 10, 2, 31, 5}};
-  for (const bool stream : {false, true}) {
+  const std::string openRow(40, 'r');
+  for (const auto& [stream, before] : {std::pair{false, std::string()},
+                                       std::pair{true, std::string()}, std::pair{true, openRow}}) {
     for (const std::int64_t progressStep : {-3, 0, 1, 2, 3, 9, 10, 11, 32}) {
       for (const std::int64_t lineCount : {1, 2, 9, 10, 11, 31, 33, 99, 100, 121, 130, 400}) {
         for (const std::vector<std::int64_t>& batches : batchings) {
-          ProgressScreen perLine(stream);
-          ProgressScreen batched(stream);
+          ProgressScreen perLine(stream, before);
+          ProgressScreen batched(stream, before);
           for (std::int64_t line = 0; line < lineCount; ++line) {
             ProgressLineStep(perLine.printer, perLine.bar, progressStep);
           }
@@ -48,7 +55,8 @@ TEST(ProgressLinesStep, DoesWhatOneStepALineDoes) {
           }
           const std::string where = std::to_string(lineCount) + " lines, step " +
                                     std::to_string(progressStep) + ", batches from " +
-                                    std::to_string(batches.front()) + (stream ? ", stream" : "");
+                                    std::to_string(batches.front()) + (stream ? ", stream" : "") +
+                                    (before.empty() ? "" : ", row left open");
           EXPECT_EQ(batched.display.Output, perLine.display.Output) << where;
           EXPECT_EQ(batched.console.Screen().Cells, perLine.console.Screen().Cells) << where;
           EXPECT_EQ(batched.console.Screen().CursorRow, perLine.console.Screen().CursorRow)
@@ -68,7 +76,7 @@ TEST(ProgressLinesStep, DoesWhatOneStepALineDoes) {
 
 // A batch of no lines prints nothing and leaves the bar to be drawn.
 TEST(ProgressLinesStep, NoLinesPrintNothing) {
-  ProgressScreen screen(true);
+  ProgressScreen screen(true, "");
   ProgressLinesStep(screen.printer, screen.bar, 10, 0);
   EXPECT_EQ(screen.display.Output, "");
   EXPECT_TRUE(screen.bar.FirstDraw);

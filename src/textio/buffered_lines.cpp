@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "textio/special_bytes.h"
+#include "base/vector/special_bytes.h"
 #include "textio/text.h"
 
 namespace tolvarek {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/small_bytes.h"
 #include "textio/error_number.h"
 #include "textio/print_column.h"
 
@@ -71,25 +70,16 @@ void Console::PutLine(std::string_view text) {
   LineEnd();
 }
 
-void Console::PutLinesFromRow(int row, std::span<const std::string_view> texts,
-                              std::int64_t times) {
-  if (times <= 0) return;
-  PlaceCursor(row, 1);
-  if (mode_ == Mode::Stream) {
-    display_.WriteRepeated(StreamLines(texts), static_cast<std::uint64_t>(times));
-    if (!texts.empty()) streamColumn_ = 0;
+void Console::PutLines(std::span<const std::string_view> texts, std::uint64_t times) {
+  if (mode_ != Mode::Stream) {
+    for (; times > 0; --times) {
+      for (const std::string_view text : texts) PutLine(text);
+    }
     return;
   }
-  // A round does the same whenever it finds the same cells: once one has changed none, so would
-  // all that follow. The display gets its turn all the same: a scan can go on for long without
-  // a change to show, and a resized window should not wait for the next one.
-  for (std::int64_t round = 0; round < times; ++round) {
-    if (round > 0) PlaceCursor(row, 1);
-    const std::uint64_t changesBefore = cellChanges_;
-    for (const std::string_view text : texts) PutLine(text);
-    if (cellChanges_ == changesBefore) break;
-  }
-  display_.CatchUp();
+  if (times == 0 || texts.empty()) return;
+  display_.WriteRepeated(StreamLines(texts), times);
+  streamColumn_ = 0;
 }
 
 void Console::ClearScreen() {
@@ -109,6 +99,10 @@ void Console::PlaceCursor(int row, int column) {
   screen_.CursorRow = row;
   screen_.CursorColumn = column;
   ShowChangedCells();
+}
+
+void Console::CatchUp() {
+  display_.CatchUp();
 }
 
 void Console::Flush() {
@@ -145,16 +139,11 @@ std::string_view Console::StreamLines(std::span<const std::string_view> texts) {
   if (streamLines_.size() < length) streamLines_.resize(length);
   char* at = streamLines_.data();
   for (const std::string_view text : texts) {
-    CopySmall(at, text.data(), text.size());
-    CopySmall(at + text.size(), kLineEnd.data(), kLineEnd.size());
+    std::memcpy(at, text.data(), text.size());
+    std::memcpy(at + text.size(), kLineEnd.data(), kLineEnd.size());
     at += text.size() + kLineEnd.size();
   }
   return std::string_view(streamLines_.data(), length);
-}
-
-void Console::CellsChanged() {
-  cellsChanged_ = true;
-  ++cellChanges_;
 }
 
 // The display takes over from the flowing output with the first image, whatever it holds.
@@ -184,13 +173,13 @@ bool Console::RowShows(std::string_view text) {
   const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
   if (text.size() > room) return false;
   const std::uint8_t* at = Row(screen_.CursorRow).data() + (screen_.CursorColumn - 1);
-  return SameBytes(reinterpret_cast<const char*>(at), text.data(), text.size());
+  return std::memcmp(at, text.data(), text.size()) == 0;
 }
 
 // Puts the bytes up to the row end or the next code the screen acts on, and says how many.
 // Rewriting what a row already shows changes nothing, and since a cell never holds a code the
-// screen acts on, a run that the row shows as it is needs no other look at its bytes: the progress
-// step rewrites rows 1 to 3 with the same text for every line of the log.
+// screen acts on, a run that the row shows as it is needs no other look at its bytes: screens
+// often write their fixed rows again.
 std::size_t Console::PutCells(std::string_view text) {
   const auto room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.CursorColumn);
   const std::string_view run = text.substr(0, room);
@@ -201,7 +190,7 @@ std::size_t Console::PutCells(std::string_view text) {
     while (length < run.size() && !ActsOnScreen(static_cast<std::uint8_t>(run[length]))) ++length;
     if (std::memcmp(at, run.data(), length) != 0) {
       std::memcpy(at, run.data(), length);
-      CellsChanged();
+      cellsChanged_ = true;
     }
   }
   screen_.CursorColumn += static_cast<int>(length);
@@ -273,7 +262,7 @@ void Console::ScrollWindow() {
   auto windowBegin = screen_.Cells.begin();
   std::move(windowBegin + 1, windowBegin + kWindowRows, windowBegin);
   Row(kWindowRows).fill(kBlank);
-  CellsChanged();
+  cellsChanged_ = true;
 }
 
 void Console::BlankRows(int first, int last) {
@@ -281,7 +270,7 @@ void Console::BlankRows(int first, int last) {
     auto& cells = Row(row);
     if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t c) { return c != kBlank; })) {
       cells.fill(kBlank);
-      CellsChanged();
+      cellsChanged_ = true;
     }
   }
 }
@@ -295,8 +284,7 @@ std::array<std::uint8_t, kScreenColumns>& Console::Row(int row) {
   return screen_.Cells[static_cast<std::size_t>(row - 1)];
 }
 
-// A cursor that only moved waits for the next change of a cell or for the flush: the progress
-// step moves it over rows 1 to 4 for every line of the log and changes nothing else.
+// A cursor that only moved waits for the next change of a cell or for the flush.
 void Console::ShowChangedCells() {
   if (cellsChanged_) Show();
 }

@@ -26,18 +26,19 @@ class Console {
   void PutText(std::string_view text);
   // To column 1 of the next row; rows 1 to 24 scroll, row 25 never moves.
   void LineEnd();
-  // PutText and LineEnd. A line that rewrites what its row shows only moves the cursor: the
-  // progress step rewrites rows 1 to 3 with the same text for every line of the log.
+  // PutText and LineEnd. A line that rewrites what its row shows only moves the cursor.
   void PutLine(std::string_view text);
-  // PlaceCursor(row, 1) and PutLine for each text, `times` over (not at all for 0 or less). On a
-  // stream the lines' bytes reach the display in one piece, with the number of rounds; on the
-  // screen, once a round has changed no cell the rounds left would only place the cursor again.
-  void PutLinesFromRow(int row, std::span<const std::string_view> texts, std::int64_t times);
+  // PutLine for each text, `times` over. On a stream the lines' bytes reach the display in one
+  // piece, with the number of rounds.
+  void PutLines(std::span<const std::string_view> texts, std::uint64_t times);
   // All 25 rows blank, cursor to row 1, column 1 (on the screen only).
   void ClearScreen();
   // Error 5 outside rows 1 to 25 and columns 1 to 80, the cursor staying where it was.
   void PlaceCursor(int row, int column);
 
+  // The program passes by between changes of the screen: the display may draw now what waits
+  // (a screen, or a redraw the host asked for) when a frame is due.
+  void CatchUp();
   // Everything printed so far reaches the host (before a key wait, at exit).
   void Flush();
 
@@ -49,7 +50,6 @@ class Console {
 
   void PutCountedText(std::string_view text);
   std::string_view StreamLines(std::span<const std::string_view> texts);
-  void CellsChanged();
   void EnterScreenMode();
   void PutScreenText(std::string_view text);
   bool RowShows(std::string_view text);
@@ -68,11 +68,10 @@ class Console {
   Display& display_;
   Mode mode_;
   ScreenImage screen_;
-  int streamColumn_ = 0;           // in the Stream and Flowing modes
-  std::string streamLines_;        // PutLinesFromRow gathers a stream's lines here
-  bool cellsChanged_ = false;      // since the image was last handed to the display
-  std::uint64_t cellChanges_ = 0;  // ever made
-  int shownRow_ = 0;               // the cursor of that image
+  int streamColumn_ = 0;       // in the Stream and Flowing modes
+  std::string streamLines_;    // PutLines gathers a stream's lines here
+  bool cellsChanged_ = false;  // since the image was last handed to the display
+  int shownRow_ = 0;           // the cursor of that image
   int shownColumn_ = 0;
 };
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/vector/special_bytes.h"
 #include "platform/dos_file_system.h"
 #include "textio/declared_encoding.h"
 #include "textio/file_table.h"
-#include "textio/special_bytes.h"
 
 namespace tolvarek {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/vector/special_bytes.h"
 #include "textio/buffered_lines.h"
 #include "textio/error_number.h"
-#include "textio/special_bytes.h"
 #include "textio/text.h"
 
 namespace tolvarek {

@@ -17,8 +17,7 @@ constexpr int ColumnAfterByte(int column, std::uint8_t byte) {
   return TakesColumn(byte) ? column + 1 : column;
 }
 
-// Printed text seldom holds a control code, and the column after text without one is found
-// without counting its bytes one by one.
+// The column after the bytes, each counted by the rule above.
 int ColumnAfter(int column, std::string_view bytes);
 
 }  // namespace tolvarek

@@ -7,25 +7,26 @@
 namespace tolvarek {
 namespace {
 
-int ColumnByteByByte(int column, std::string_view bytes) {
-  for (const char c : bytes) column = ColumnAfterByte(column, static_cast<std::uint8_t>(c));
-  return column;
-}
-
-// Texts of every length up to a few blocks of 16, with a control code (or a CR) at every place:
-// the quick count of a text without control codes must never miss one.
-TEST(ColumnAfter, CountsLikeTheByteRule) {
-  for (const char mark : {'\r', '\x1b', '\n', '\0', '\x1f', ' ', '\x7f', '\xff'}) {
-    for (std::size_t length = 0; length <= 50; ++length) {
-      const std::string text(length, 'a');
-      EXPECT_EQ(ColumnAfter(3, text), 3 + static_cast<int>(length));
-      for (std::size_t at = 0; at < length; ++at) {
-        std::string marked = text;
-        marked[at] = mark;
-        EXPECT_EQ(ColumnAfter(3, marked), ColumnByteByByte(3, marked)) << length << " " << at;
-      }
-    }
-  }
+// Codes from 32 up take a column, 127 and the code page 437 letters among them; CR goes back to
+// column 0, and every other control code (ESC, LF, NUL, tab) takes none.
+TEST(ColumnAfter, CountsEachByteByTheRule) {
+  const struct {
+    int column;
+    std::string bytes;
+    int expected;
+  } cases[] = {
+      {3, "", 3},
+      {3, "abc", 6},
+      {0, std::string(100, 'a'), 100},
+      {5, "ab\rcd", 2},
+      {5, "ab\r", 0},
+      {5, "\r\n", 0},
+      {0, "\x1b[0m", 3},
+      {7, std::string("\0\x1f\t\n", 4), 7},
+      {0, "\x7f\xff\x80 ", 4},
+      {79, "x", 80},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ColumnAfter(c.column, c.bytes), c.expected) << c.bytes;
 }
 
 }  // namespace

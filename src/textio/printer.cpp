@@ -113,15 +113,12 @@ void Printer::Put(FileNumber file, std::string_view bytes) {
   }
 }
 
-// Only the first text of the first round can need a fresh row (on a stream, which has no
-// cursor to place): each later one starts where a line end left the cursor, at the start of a
-// row.
-void Printer::PrintLinesFromRow(int row, std::span<const std::string_view> texts,
-                                std::int64_t times) {
-  if (times <= 0) return;
-  console_.PlaceCursor(row, 1);
-  if (!texts.empty()) FitOnRow(kConsoleChannel, texts.front().size());
-  console_.PutLinesFromRow(row, texts, times);
+// Only the first text of the first round can need a fresh row: each later one starts where a
+// line end left the cursor, at the start of a row.
+void Printer::PrintLines(std::span<const std::string_view> texts, std::uint64_t times) {
+  if (times == 0 || texts.empty()) return;
+  FitOnRow(kConsoleChannel, texts.front().size());
+  console_.PutLines(texts, times);
 }
 
 // Only the console has a line width: an item that does not fit in the rest of the row starts

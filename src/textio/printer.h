@@ -48,9 +48,8 @@ class Printer {
   // A statement to an output file: error 52 for a number not open, 54 for an input file.
   PrintStatement SelectOutput(FileNumber file);
 
-  // PlaceCursor(row, 1) and one statement to the console for each text, the text and
-  // EndOfStatement, `times` over (not at all for 0 or less).
-  void PrintLinesFromRow(int row, std::span<const std::string_view> texts, std::int64_t times);
+  // One statement to the console for each text, the text and EndOfStatement, `times` over.
+  void PrintLines(std::span<const std::string_view> texts, std::uint64_t times);
 
   Console& TheConsole() { return console_; }
 

@@ -368,11 +368,10 @@ TEST(StreamPrint, ZonesAndFitTestUseTheCountedColumn) {
                                 "\r\n" + std::string(56, 'd') + "\r\ne\r\n");
 }
 
-// PrintLinesFromRow is, `times` over, a cursor placement and a statement of a text and
-// EndOfStatement for each text: also when the first text does not fit in what is left of the
-// row, when the rounds scroll the window or wrap a row, on the screen, on a stream and in flowing
-// output.
-TEST(AnyConsolePrint, PrintLinesFromRowIsPlaceCursorAndOneStatementPerText) {
+// PrintLines is, `times` over, a statement of a text and EndOfStatement for each text: also when
+// the first text does not fit in what is left of the row, when the rounds scroll the window or
+// wrap a row, on the screen, on a stream and in flowing output.
+TEST(AnyConsolePrint, PrintLinesIsOneStatementPerText) {
   const std::string pastTheRowEnd(85, 'w');
   const std::vector<std::vector<std::string_view>> textSets = {
       {"TOLVAREK - Caller Information", "", "Working: "},
@@ -384,23 +383,25 @@ TEST(AnyConsolePrint, PrintLinesFromRowIsPlaceCursorAndOneStatementPerText) {
       for (const std::vector<std::string_view>& texts : textSets) {
         for (const int row : {1, 3, 22, 24}) {
           for (const int startColumn : {1, 40, 60, 81}) {
-            for (const std::int64_t times : {0, 1, 2, 3, 7}) {
+            for (const std::uint64_t times : {0u, 1u, 2u, 3u, 7u}) {
               RecordingDisplay displays[] = {RecordingDisplay(stream), RecordingDisplay(stream)};
               Console consoles[] = {Console(displays[0]), Console(displays[1])};
               MemoryChannels files;
               Printer printers[] = {Printer(consoles[0], files), Printer(consoles[1], files)};
               for (Printer& printer : printers) {
-                if (!flowing) printer.TheConsole().ClearScreen();
+                if (!flowing) {
+                  printer.TheConsole().ClearScreen();
+                  printer.TheConsole().PlaceCursor(row, 1);
+                }
                 printer.ToConsole().PrintText(
                     std::string(static_cast<std::size_t>(startColumn - 1), 'x'), Separator::Join);
               }
-              for (std::int64_t round = 0; round < times; ++round) {
-                consoles[0].PlaceCursor(row, 1);
+              for (std::uint64_t round = 0; round < times; ++round) {
                 for (const std::string_view text : texts) {
                   printers[0].ToConsole().PrintText(text, Separator::EndOfStatement);
                 }
               }
-              printers[1].PrintLinesFromRow(row, texts, times);
+              printers[1].PrintLines(texts, times);
               const std::string where = std::to_string(row) + "," + std::to_string(startColumn) +
                                         " x" + std::to_string(times) + " " +
                                         std::string(texts.front()) + (stream ? " stream" : "") +

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/upper_case_byte.h"
+
 namespace tolvarek {
 
 // Texts are strings of single code page 437 bytes, at most this long.
@@ -22,9 +24,5 @@ std::string MidText(std::string_view text, std::int64_t start, std::int64_t coun
 std::string CharText(int code);
 // a followed by b; error 5 when the result would pass kMaxTextLength.
 std::string JoinText(std::string_view a, std::string_view b);
-
-constexpr char UpperCaseByte(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
 
 }  // namespace tolvarek

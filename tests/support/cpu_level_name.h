@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cpu_features.h"
+#include "base/vector/cpu_features.h"
 
 namespace tolvarek {
 

@@ -1,11 +1,11 @@
-#include "textio/special_bytes.h"
+#include "base/vector/special_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/cpu_features.h"
+#include "base/vector/cpu_features.h"
 #include "support/cpu_level_name.h"
 
 namespace tolvarek {
@@ -18,7 +18,7 @@ std::size_t FirstSpecialByte(std::string_view bytes) {
   return bytes.size();
 }
 
-// Every special byte at every place of every length up to a few blocks of 16, between ordinary
+// Every special byte at every place of every length up to a few words of 8, between ordinary
 // bytes that look like special ones in some bits (high bytes, tab, 27, 0x8D, 0x9A).
 TEST(FindSpecialByte, FindsTheFirstSpecialByteWherever) {
   const std::string ordinary =
@@ -29,13 +29,11 @@ TEST(FindSpecialByte, FindsTheFirstSpecialByteWherever) {
       std::string bytes;
       for (std::size_t i = 0; i < length; ++i) bytes.push_back(ordinary[(i * 7) % ordinary.size()]);
       EXPECT_EQ(FindSpecialByte(bytes), length);
-      EXPECT_EQ(FindSpecialBytePortable(bytes), length);
       for (std::size_t at = 0; at < length; ++at) {
         std::string marked = bytes;
         marked[at] = special;
         if (at + 3 < length) marked[at + 3] = '\r';
         EXPECT_EQ(FindSpecialByte(marked), FirstSpecialByte(marked)) << length << " " << at;
-        EXPECT_EQ(FindSpecialBytePortable(marked), FirstSpecialByte(marked)) << length << " " << at;
       }
     }
   }
@@ -66,7 +64,6 @@ TEST(MapSpecialBytes, MapsEveryPlaceOfThePiece) {
         marked[(at * 7 + 3) % kMapBytes] = '\r';
         marked[kMapBytes] = '\n';  // just past the piece: not in its map
         const SpecialByteMap expected = MapByTheRule(marked.data());
-        EXPECT_EQ(MapSpecialBytesPortable(marked.data()), expected) << at;
         for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
           EXPECT_EQ(MapSpecialBytes(marked.data(), cpu), expected)
               << at << " with " << CpuLevelName(cpu);
@@ -91,7 +88,7 @@ std::string Repeated(std::string_view line, std::size_t times) {
 }
 
 // Only whole pieces are swept, and only while they hold nothing but CR LF pairs and lines no
-// longer than the longest; the vector sweeps agree with the portable ones.
+// longer than the longest; every form of the sweeps takes the same lines.
 TEST(SweepCrLfLines, TakesTheLinesOfWholePiecesOfLineEnds) {
   const std::string plain = Repeated("abc\r\n", 40);  // 200 bytes: three whole pieces
   std::string tabbed = plain;
@@ -115,17 +112,20 @@ TEST(SweepCrLfLines, TakesTheLinesOfWholePiecesOfLineEnds) {
       {"no whole piece", "abc\r\n", 100, 100, {0, 0}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string_view> lines(c.most), portableLines(c.most);
-    const LineEnds swept = SweepCrLfLines(c.bytes, c.longest, lines);
-    EXPECT_EQ(swept, c.expected) << c.what;
-    EXPECT_EQ(SweepCrLfLinesPortable(c.bytes, c.longest, portableLines), c.expected) << c.what;
-    EXPECT_EQ(lines, portableLines) << c.what;
-    if (swept.Count > 0) {
-      EXPECT_EQ(lines[0], c.bytes.substr(0, c.bytes.find('\r'))) << c.what;
+    std::vector<std::string_view> portableLines(c.most);
+    SweepCrLfLines(c.bytes, c.longest, portableLines, CpuFeatures{});
+    for (const CpuFeatures& cpu : HostCpuFeatureLevels()) {
+      const std::string where = c.what + " with " + CpuLevelName(cpu);
+      std::vector<std::string_view> lines(c.most);
+      const LineEnds swept = SweepCrLfLines(c.bytes, c.longest, lines, cpu);
+      EXPECT_EQ(swept, c.expected) << where;
+      EXPECT_EQ(lines, portableLines) << where;
+      if (swept.Count > 0) {
+        EXPECT_EQ(lines[0], c.bytes.substr(0, c.bytes.find('\r'))) << where;
+      }
+      if (c.most < 100) continue;
+      EXPECT_EQ(CountCrLfLines(c.bytes, c.longest, cpu), c.expected) << where;
     }
-    if (c.most < 100) continue;
-    EXPECT_EQ(CountCrLfLines(c.bytes, c.longest), c.expected) << c.what;
-    EXPECT_EQ(CountCrLfLinesPortable(c.bytes, c.longest), c.expected) << c.what;
   }
 }
 

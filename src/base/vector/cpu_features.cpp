@@ -1,4 +1,4 @@
-#include "platform/cpu_features.h"
+#include "base/vector/cpu_features.h"
 
 namespace tolvarek {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/cpu_features.h"
+#include "base/vector/cpu_features.h"
 
 #if defined(TOLVAREK_ARM_VECTORS)
 

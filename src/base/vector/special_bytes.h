@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-namespace tolvarek {
+#include "base/vector/cpu_features.h"
 
-struct CpuFeatures;
+namespace tolvarek {
 
 // The bytes that a line or field read must stop at: CR, LF, NUL and Ctrl-Z. Everything between
 // them is copied as it stands, so finding them fast is most of the speed of reading a log.
@@ -17,12 +17,10 @@ constexpr bool IsSpecialByte(char c) {
   return c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ;
 }
 
-// The position of the first special byte, bytes.size() when there is none. Looks at 16 bytes at
-// a time with the build's vector code (SSE2, NEON).
+// The position of the first special byte, bytes.size() when there is none. It looks at eight
+// bytes at a time in a 64-bit word: a log's lines mostly go by the maps below, so this only
+// serves the few that do not.
 std::size_t FindSpecialByte(std::string_view bytes);
-// The same with 8 bytes at a time in ordinary integers (the tail of the above, and the whole
-// search without vector code).
-std::size_t FindSpecialBytePortable(std::string_view bytes);
 
 // Where the line ends stand in a piece of kMapBytes bytes: bit i for byte i. A log is mostly
 // lines that end in CR LF and hold no other special byte, which these maps show a piece at a
@@ -36,12 +34,13 @@ struct SpecialByteMap {
   std::uint64_t LowBytes = 0;
   bool operator==(const SpecialByteMap&) const = default;
 };
-// The map of the kMapBytes bytes from `bytes` on, with the widest vector code the processor has.
-SpecialByteMap MapSpecialBytes(const char* bytes);
-// The same with the vector code of `cpu` (AVX2, else SSE2; NEON).
-SpecialByteMap MapSpecialBytes(const char* bytes, const CpuFeatures& cpu);
-// The same with 8 bytes at a time in ordinary integers (without vector code).
-SpecialByteMap MapSpecialBytesPortable(const char* bytes);
+
+// The maps and the sweeps below are made with the vector code of `cpu`: by default the widest
+// the processor has, and with CpuFeatures{} the portable form (eight bytes at a time in a 64-bit
+// word), which is what runs where the build holds no vector code.
+
+// The map of the kMapBytes bytes from `bytes` on.
+SpecialByteMap MapSpecialBytes(const char* bytes, const CpuFeatures& cpu = HostCpuFeatures());
 
 // A sweep over the lines that end with a CR LF in the whole pieces of kMapBytes from the start of
 // bytes that hold no special byte but CR LF pairs (a CR at the end of a piece pairs with an LF at
@@ -54,13 +53,11 @@ struct LineEnds {
   std::size_t End = 0;
   bool operator==(const LineEnds&) const = default;
 };
-LineEnds CountCrLfLines(std::string_view bytes, std::size_t longestLine);
+LineEnds CountCrLfLines(std::string_view bytes, std::size_t longestLine,
+                        const CpuFeatures& cpu = HostCpuFeatures());
 // The same, at most lines.size() of them, each put into lines without its CR LF.
 LineEnds SweepCrLfLines(std::string_view bytes, std::size_t longestLine,
-                        std::span<std::string_view> lines);
-// Both with the maps made without vector code.
-LineEnds CountCrLfLinesPortable(std::string_view bytes, std::size_t longestLine);
-LineEnds SweepCrLfLinesPortable(std::string_view bytes, std::size_t longestLine,
-                                std::span<std::string_view> lines);
+                        std::span<std::string_view> lines,
+                        const CpuFeatures& cpu = HostCpuFeatures());
 
 }  // namespace tolvarek

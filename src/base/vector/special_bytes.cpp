@@ -1,12 +1,12 @@
-#include "textio/special_bytes.h"
+#include "base/vector/special_bytes.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
 
-#include "platform/cpu_features.h"
-#include "platform/neon_bits.h"
+#include "base/vector/cpu_features.h"
+#include "base/vector/neon_bits.h"
 
 namespace tolvarek {
 
@@ -46,6 +46,17 @@ constexpr std::uint64_t SpecialBytes(std::uint64_t word) {
 // and no two of its partial products meet.
 constexpr std::uint64_t GatheredHighBits(std::uint64_t highBits) {
   return ((highBits >> 7) * 0x0102040810204080u) >> 56;
+}
+
+SpecialByteMap MapSpecialBytesPortable(const char* bytes) {
+  SpecialByteMap map;
+  for (unsigned shift = 0; shift < kMapBytes; shift += sizeof(std::uint64_t)) {
+    const std::uint64_t word = LoadWord(bytes + shift);
+    map.CarriageReturns |= GatheredHighBits(BytesEqual(word, '\r')) << shift;
+    map.LineFeeds |= GatheredHighBits(BytesEqual(word, '\n')) << shift;
+    map.LowBytes |= GatheredHighBits(BytesBelow(word, kCtrlZ + 1)) << shift;
+  }
+  return map;
 }
 
 // The sweep of CountCrLfLines and SweepCrLfLines with the maps that map makes, written once and
@@ -110,7 +121,7 @@ LineEnds TakeLinesWith(std::string_view bytes, std::size_t longestLine,
 
 }  // namespace
 
-std::size_t FindSpecialBytePortable(std::string_view bytes) {
+std::size_t FindSpecialByte(std::string_view bytes) {
   std::size_t at = 0;
   for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
     const std::uint64_t special = SpecialBytes(LoadWord(bytes.data() + at));
@@ -118,26 +129,6 @@ std::size_t FindSpecialBytePortable(std::string_view bytes) {
   }
   while (at < bytes.size() && !IsSpecialByte(bytes[at])) ++at;
   return at;
-}
-
-SpecialByteMap MapSpecialBytesPortable(const char* bytes) {
-  SpecialByteMap map;
-  for (unsigned shift = 0; shift < kMapBytes; shift += sizeof(std::uint64_t)) {
-    const std::uint64_t word = LoadWord(bytes + shift);
-    map.CarriageReturns |= GatheredHighBits(BytesEqual(word, '\r')) << shift;
-    map.LineFeeds |= GatheredHighBits(BytesEqual(word, '\n')) << shift;
-    map.LowBytes |= GatheredHighBits(BytesBelow(word, kCtrlZ + 1)) << shift;
-  }
-  return map;
-}
-
-LineEnds CountCrLfLinesPortable(std::string_view bytes, std::size_t longestLine) {
-  return CountLinesWith<MapSpecialBytesPortable>(bytes, longestLine);
-}
-
-LineEnds SweepCrLfLinesPortable(std::string_view bytes, std::size_t longestLine,
-                                std::span<std::string_view> lines) {
-  return TakeLinesWith<MapSpecialBytesPortable>(bytes, longestLine, lines);
 }
 
 #if defined(TOLVAREK_X86_VECTORS)
@@ -152,8 +143,7 @@ unsigned Mask(__m128i hits) {
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 
-// Every special byte is below 27, and the bytes of a log seldom are otherwise: one comparison
-// finds the candidates, and only they are looked at closely.
+// The bytes below 27: those that are their own minimum with 26.
 unsigned LowByteMask(__m128i block) {
   const __m128i highestSpecial = _mm_set1_epi8(kCtrlZ);
   return Mask(_mm_cmpeq_epi8(_mm_min_epu8(block, highestSpecial), block));
@@ -170,17 +160,6 @@ unsigned LowByteMask(__m128i block) {
     map.LowBytes |= std::uint64_t{LowByteMask(block)} << shift;
   }
   return map;
-}
-
-std::size_t FindSpecialByteSse2(std::string_view bytes) {
-  std::size_t at = 0;
-  for (; at + sizeof(__m128i) <= bytes.size(); at += sizeof(__m128i)) {
-    for (unsigned mask = LowByteMask(Load(bytes.data() + at)); mask != 0; mask &= mask - 1) {
-      const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
-      if (IsSpecialByte(bytes[candidate])) return candidate;
-    }
-  }
-  return at + FindSpecialBytePortable(bytes.substr(at));
 }
 
 TOLVAREK_BEGIN_VECTOR_TARGET("avx2")
@@ -246,78 +225,51 @@ uint8x16_t LowBytes(uint8x16_t block) {
           LaneBits(LowBytes(a), LowBytes(b), LowBytes(c), LowBytes(d))};
 }
 
-std::size_t FindSpecialByteNeon(std::string_view bytes) {
-  std::size_t at = 0;
-  for (; at + 16 <= bytes.size(); at += 16) {
-    const uint8x16_t low = LowBytes(Load(bytes.data() + at));
-    if (vmaxvq_u8(low) == 0) continue;
-    for (std::uint32_t mask = LaneBits(low); mask != 0; mask &= mask - 1) {
-      const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
-      if (IsSpecialByte(bytes[candidate])) return candidate;
-    }
-  }
-  return at + FindSpecialBytePortable(bytes.substr(at));
-}
-
 }  // namespace
 
 #endif
 
 namespace {
 
-using FindFunction = std::size_t (*)(std::string_view bytes);
 using MapFunction = SpecialByteMap (*)(const char* bytes);
 using CountFunction = LineEnds (*)(std::string_view bytes, std::size_t longestLine);
 using SweepFunction = LineEnds (*)(std::string_view bytes, std::size_t longestLine,
                                    std::span<std::string_view> lines);
 
 #if defined(TOLVAREK_X86_VECTORS)
-constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable, FindSpecialByteSse2};
 constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesSse2, nullptr,
                                               MapSpecialBytesAvx2};
-constexpr RoutineForms<CountFunction> kCountForms{
-    CountCrLfLinesPortable, CountLinesWith<MapSpecialBytesSse2>, nullptr, CountCrLfLinesAvx2};
-constexpr RoutineForms<SweepFunction> kSweepForms{
-    SweepCrLfLinesPortable, TakeLinesWith<MapSpecialBytesSse2>, nullptr, SweepCrLfLinesAvx2};
+constexpr RoutineForms<CountFunction> kCountForms{CountLinesWith<MapSpecialBytesPortable>,
+                                                  CountLinesWith<MapSpecialBytesSse2>, nullptr,
+                                                  CountCrLfLinesAvx2};
+constexpr RoutineForms<SweepFunction> kSweepForms{TakeLinesWith<MapSpecialBytesPortable>,
+                                                  TakeLinesWith<MapSpecialBytesSse2>, nullptr,
+                                                  SweepCrLfLinesAvx2};
 #elif defined(TOLVAREK_ARM_VECTORS)
-constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable, FindSpecialByteNeon};
 constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable, MapSpecialBytesNeon};
-constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable,
+constexpr RoutineForms<CountFunction> kCountForms{CountLinesWith<MapSpecialBytesPortable>,
                                                   CountLinesWith<MapSpecialBytesNeon>};
-constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable,
+constexpr RoutineForms<SweepFunction> kSweepForms{TakeLinesWith<MapSpecialBytesPortable>,
                                                   TakeLinesWith<MapSpecialBytesNeon>};
 #else
-constexpr RoutineForms<FindFunction> kFindForms{FindSpecialBytePortable};
 constexpr RoutineForms<MapFunction> kMapForms{MapSpecialBytesPortable};
-constexpr RoutineForms<CountFunction> kCountForms{CountCrLfLinesPortable};
-constexpr RoutineForms<SweepFunction> kSweepForms{SweepCrLfLinesPortable};
+constexpr RoutineForms<CountFunction> kCountForms{CountLinesWith<MapSpecialBytesPortable>};
+constexpr RoutineForms<SweepFunction> kSweepForms{TakeLinesWith<MapSpecialBytesPortable>};
 #endif
 
 }  // namespace
-
-std::size_t FindSpecialByte(std::string_view bytes) {
-  static const auto find = ChooseForm(kFindForms, HostCpuFeatures());
-  return find(bytes);
-}
 
 SpecialByteMap MapSpecialBytes(const char* bytes, const CpuFeatures& cpu) {
   return ChooseForm(kMapForms, cpu)(bytes);
 }
 
-SpecialByteMap MapSpecialBytes(const char* bytes) {
-  static const auto map = ChooseForm(kMapForms, HostCpuFeatures());
-  return map(bytes);
-}
-
-LineEnds CountCrLfLines(std::string_view bytes, std::size_t longestLine) {
-  static const auto count = ChooseForm(kCountForms, HostCpuFeatures());
-  return count(bytes, longestLine);
+LineEnds CountCrLfLines(std::string_view bytes, std::size_t longestLine, const CpuFeatures& cpu) {
+  return ChooseForm(kCountForms, cpu)(bytes, longestLine);
 }
 
 LineEnds SweepCrLfLines(std::string_view bytes, std::size_t longestLine,
-                        std::span<std::string_view> lines) {
-  static const auto sweep = ChooseForm(kSweepForms, HostCpuFeatures());
-  return sweep(bytes, longestLine, lines);
+                        std::span<std::string_view> lines, const CpuFeatures& cpu) {
+  return ChooseForm(kSweepForms, cpu)(bytes, longestLine, lines);
 }
 
 }  // namespace tolvarek

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-// The one place that knows the processor. Vector code is optional speed: each routine with a
-// vector form has a portable form beside it, built on every processor, which is the reference
-// its vector forms are tested against.
+// What the folder base/vector/ knows of the processor, and nothing outside it does. Vector code
+// is optional speed: each routine with a vector form has a portable form beside it, built on
+// every processor, which is the reference its vector forms are tested against.
 //
 // The vector code a build holds: TOLVAREK_X86_VECTORS (SSE2, which every x86-64 processor has;
 // SSSE3 and AVX2 code compiled for those targets and run when the processor has them) or
