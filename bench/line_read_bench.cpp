@@ -6,6 +6,7 @@
 #include "doubles/fake_file_system.h"
 #include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
+#include "platform/fixed_calendar.h"
 #include "run/caller_log_tally.h"
 #include "sample_log.h"
 #include "textio/console.h"
@@ -57,14 +58,13 @@ BENCHMARK(BM_ReadLine)->Unit(benchmark::kMillisecond);
 // The line read of the second pass: most lines are taken straight from the buffer.
 void BM_TakeBufferedLines(benchmark::State& state) {
   LogOnDisk board;
-  FileTable files(board.Disk);
   PlainRunner runner;
   for (auto _ : state) {
-    files.OpenFile(kLogName, 1, FileMode::Input);
-    LogReader reader(files, runner, 1, {});
+    LogReader reader(board.Disk, runner, {});
+    reader.Open(kLogName);
     for (LogLines lines = reader.Next(); !lines.Lines.empty(); lines = reader.Next())
       benchmark::DoNotOptimize(lines.Lines.back().data());
-    files.CloseFile(1);
+    reader.Close();
   }
   ReportBytes(state, board.Log);
 }
@@ -79,10 +79,14 @@ void BM_CountLogLines(benchmark::State& state) {
   Console console(display);
   Printer printer(console, files);
   PlainRunner runner;
-  std::vector<std::string> messages;
+  std::vector<std::string> errorLines;
   std::vector<std::string> observations;
+  const FixedCalendar clock(CalendarDate{1992, 3, 8});
+  Settings settings;
+  RunResults results;
+  const RunContext run{files, runner, printer, clock, errorLines, observations, settings, results};
   for (auto _ : state) {
-    CallerLogTally tally(files, printer, runner, messages, observations);
+    CallerLogTally tally(run);
     tally.CountLogLines(kLogName);
     benchmark::DoNotOptimize(tally.LineCount());
   }

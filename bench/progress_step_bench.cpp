@@ -28,7 +28,7 @@ class UndrawnScreen : public Display {
 constexpr std::int64_t kProgressStep = 2'000'000;
 
 // Lines a step at a time (a batch of 1, ProgressLineStep) or in batches as the second pass
-// hands them over (ProgressLinesStep); items are lines.
+// hands them over (RepeatProgressLineStep); items are lines.
 void MeasureProgressStep(benchmark::State& state, Display& display, std::int64_t batch) {
   FakeFileSystem disk;
   FileTable files(disk);
@@ -40,7 +40,7 @@ void MeasureProgressStep(benchmark::State& state, Display& display, std::int64_t
     if (batch == 1) {
       ProgressLineStep(printer, bar, kProgressStep);
     } else {
-      ProgressLinesStep(printer, bar, kProgressStep, batch);
+      RepeatProgressLineStep(printer, bar, kProgressStep, batch);
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * batch);
@@ -74,15 +74,15 @@ void BM_ProgressLineStepScreen(benchmark::State& state) {
 BENCHMARK(BM_ProgressLineStepScreen);
 
 // 32 lines a batch, as TakeBufferedLines gives them.
-void BM_ProgressLinesStepStream(benchmark::State& state) {
+void BM_RepeatProgressLineStepStream(benchmark::State& state) {
   MeasureOnStream(state, 32);
 }
-BENCHMARK(BM_ProgressLinesStepStream);
+BENCHMARK(BM_RepeatProgressLineStepStream);
 
-void BM_ProgressLinesStepScreen(benchmark::State& state) {
+void BM_RepeatProgressLineStepScreen(benchmark::State& state) {
   MeasureOnScreen(state, 32);
 }
-BENCHMARK(BM_ProgressLinesStepScreen);
+BENCHMARK(BM_RepeatProgressLineStepScreen);
 
 }  // namespace
 }  // namespace tolvarek

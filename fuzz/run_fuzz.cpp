@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "doubles/fake_file_system.h"
+#include "doubles/fake_growing_files.h"
 #include "doubles/fake_outside_files.h"
 #include "platform/fixed_calendar.h"
 #include "platform/platform.h"
@@ -268,8 +269,9 @@ void CheckRun(InputBytes& input) {
   const FixedCalendar calendar(kToday);
   RecordingMessages messages;
   FakeOutsideFiles outside;
+  FakeGrowingFiles growing;
   const int status =
-      RunReport(Platform{disk, display, keys, calendar, messages, outside}, std::nullopt);
+      RunReport(Platform{disk, display, keys, calendar, messages, outside, growing}, OutputPaths{});
 
   CheckStatus(status);
   Expect(disk.OpenHandleCount() == 0, "a file is still open after the run");

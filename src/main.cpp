@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
     return tolvarek::RunSetup(host->View(), answer.Setup);
   }
   const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");
-  return tolvarek::RunReport(host->View(), answer.WebPage);
+  return tolvarek::RunReport(host->View(), answer.Outputs);
 }

@@ -23,7 +23,7 @@ TEST(WebPageRun, TheColourBulletinAsWrittenAndNothingElseChanged) {
   FakeBoard without;
   ASSERT_EQ(without.Run(), 0);
   FakeBoard with;
-  with.PagePath = kPage;
+  with.Outputs[OutputRow("--html")] = kPage;
   ASSERT_EQ(with.Run(), 0);
   EXPECT_EQ(PageOf(with), HtmlPageOf(with.File(FakeBoard::kColourBulletin), kTitle));
   EXPECT_EQ(with.Console->Output, without.Console->Output);
@@ -39,7 +39,7 @@ TEST(WebPageRun, TheColourBulletinAsWrittenAndNothingElseChanged) {
 TEST(WebPageRun, RetriedStepsLeaveThePageTheBulletinsTwin) {
   for (std::uint64_t operation = 1; operation <= 120; ++operation) {
     FakeBoard board;
-    board.PagePath = kPage;
+    board.Outputs[OutputRow("--html")] = kPage;
     board.Disk.FailOperations(operation, 1, DosFailure::DriveNotReady);
     if (board.Run(true, "C") != 0) continue;
     EXPECT_EQ(PageOf(board), HtmlPageOf(board.File(FakeBoard::kColourBulletin), kTitle))
@@ -49,7 +49,7 @@ TEST(WebPageRun, RetriedStepsLeaveThePageTheBulletinsTwin) {
 
 TEST(WebPageRun, AFailedRunWritesNoPage) {
   FakeBoard board;
-  board.PagePath = kPage;
+  board.Outputs[OutputRow("--html")] = kPage;
   board.Outside.Files[kPage] = "last night's page";
   board.Disk.Remove(std::string(FakeBoard::kLog));
   EXPECT_EQ(board.Run(), 53);
@@ -82,7 +82,7 @@ TEST(WebPageRun, APageThatCannotBeWrittenEndsWithItsErrorNumber) {
   };
   for (const Case& c : cases) {
     FakeBoard board;
-    board.PagePath = kPage;
+    board.Outputs[OutputRow("--html")] = kPage;
     board.Outside.Files[kPage] = "last night's page";
     board.Outside.FailAt = FakeOutsideFiles::Failure{c.at, c.fault};
     EXPECT_EQ(board.Run(true, "CCCC"), c.status) << c.cause;

@@ -3,23 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "files/board_names.h"
 #include "files/replacement.h"
 #include "textio/error_number.h"
 #include "textio/log_reader.h"
+#include "textio/named_files.h"
 #include "textio/replacement_messages.h"
-#include "textio/text.h"
 
 namespace tolvarek {
 
 namespace {
-constexpr StatementSite kOpenLog{"ArchiveCallerLog.OpenLog", kEndOfRunLine};
+constexpr LogReadSites kLogSites{{"ArchiveCallerLog.OpenLog", kEndOfRunLine},
+                                 {"ArchiveCallerLog.AtEnd", kEndOfRunLine},
+                                 {"ArchiveCallerLog.ReadLine", kEndOfRunLine},
+                                 {"ArchiveCallerLog.CloseLog", kEndOfRunLine}};
 constexpr StatementSite kFormArchivePath{"ArchiveCallerLog.ArchivePath", kEndOfRunLine};
 constexpr StatementSite kOpenArchive{"ArchiveCallerLog.OpenArchive", kEndOfRunLine};
-constexpr StatementSite kAtEndOfLog{"ArchiveCallerLog.AtEnd", kEndOfRunLine};
-constexpr StatementSite kReadLine{"ArchiveCallerLog.ReadLine", kEndOfRunLine};
 constexpr StatementSite kCopyLine{"ArchiveCallerLog.CopyLine", kEndOfRunLine};
 constexpr StatementSite kCopyAfterEndMark{"ArchiveCallerLog.CopyAfterEndMark", kEndOfRunLine};
-constexpr StatementSite kCloseLog{"ArchiveCallerLog.CloseLog", kEndOfRunLine};
 constexpr StatementSite kCommitArchive{"ArchiveCallerLog.CommitArchive", kEndOfRunLine};
 constexpr StatementSite kCloseArchive{"ArchiveCallerLog.CloseArchive", kEndOfRunLine};
 constexpr StatementSite kDeleteLog{"ArchiveCallerLog.DeleteLog", kEndOfRunLine};
@@ -45,27 +46,28 @@ bool WritableOwnFile(const DosFileFacts& file) {
 }
 
 // Whether renaming the open log over the archive leaves exactly what the copy would.
-bool LogMayMove(FileTable& files, FileNumber log, std::string_view logPath,
+bool LogMayMove(DosFileSystem& fileSystem, LogReader& log, std::string_view logPath,
                 std::string_view archivePath, const std::optional<DosFileFacts>& logAsItStands) {
   if (!logAsItStands) return false;
   try {
-    const DosFileFacts opened = files.FactsOfOpenFile(log);
-    const std::optional<DosFileFacts> named = files.FactsOfFile(logPath);
-    const std::optional<DosFileFacts> archive = files.FactsOfFile(archivePath);
-    return Unchanged(*logAsItStands, opened) && named && named->Identity == opened.Identity &&
-           WritableOwnFile(*named) && named->Links == 1 && (!archive || WritableOwnFile(*archive));
+    const std::optional<DosFileFacts> opened = log.Facts();
+    const std::optional<DosFileFacts> named = FactsOfFile(fileSystem, logPath);
+    const std::optional<DosFileFacts> archive = FactsOfFile(fileSystem, archivePath);
+    return opened && Unchanged(*logAsItStands, *opened) && named &&
+           named->Identity == opened->Identity && WritableOwnFile(*named) && named->Links == 1 &&
+           (!archive || WritableOwnFile(*archive));
   } catch (const ErrorCondition&) {
     return false;  // what cannot be told is left to the copy
   }
 }
 
 // The moved log takes the old archive's mode, owner and group.
-bool RenamedLog(FileTable& files, std::string_view logPath, std::string_view archivePath,
-                std::vector<std::string>& messages) {
+bool RenamedLog(const RunContext& run, std::string_view logPath, std::string_view archivePath) {
   try {
-    const std::string notKept = files.RenameFile(logPath, archivePath);
+    const std::string notKept = run.Files.RenameFile(logPath, archivePath);
     if (!notKept.empty())
-      messages.push_back(NotKeptMessage(files.HostPathOfName(archivePath), notKept));
+      run.ErrorLines.push_back(
+          NotKeptMessage(HostPathOfName(run.Files.FileSystem(), archivePath), notKept));
     return true;
   } catch (const ErrorCondition&) {
     return false;
@@ -73,36 +75,29 @@ bool RenamedLog(FileTable& files, std::string_view logPath, std::string_view arc
 }
 
 // The copy is a replacement of the archive, so a copy that fails leaves the last archive whole;
-// the archive's own statements go to archiveRunner, for which a missing file is not the log.
-void CopyLog(FileTable& files, Printer& printer, const ArchiveRunners& runners, FileNumber log,
-             std::string_view archivePath, std::vector<std::string>& messages) {
-  StatementRunner& runner = runners.Log;
+// the archive's own statements go to the archive's runner, for which a missing file is not the
+// log.
+void CopyLog(const RunContext& run, StatementRunner& archiveRunner, LogReader& log,
+             std::string_view archivePath) {
   const auto copy = [&](FileNumber archive) {
-    LogReader reader(files, runner, log, {kAtEndOfLog, kReadLine});
-    for (LogLines lines = reader.Next(); !lines.Lines.empty(); lines = reader.Next()) {
-      // A run of plain lines is its own print statements: each line's bytes and their CR LF.
-      runner.Run(kCopyLine, [&] {
-        if (lines.Bytes.empty()) {
-          printer.SelectOutput(archive).PrintText(lines.Lines.front(), Separator::EndOfStatement);
-        } else {
-          files.WriteStatement(archive, lines.Bytes, 0);
-        }
-      });
-    }
-    runner.Run(kCopyAfterEndMark, [&] { reader.CopyRemainder(archive); });
-    runner.Run(kCloseLog, [&] { files.CloseFile(log); });
+    // A run of lines is a print statement of its own: each line's bytes and its CR LF.
+    for (LogLines lines = log.Next(); !lines.Lines.empty(); lines = log.Next())
+      run.Runner.Run(kCopyLine, [&] { run.Files.WriteStatement(archive, lines.Bytes, 0); });
+    run.Runner.Run(kCopyAfterEndMark, [&] { log.CopyRemainder(run.Files, archive); });
+    log.Close();
   };
-  Replacement archive(files, runners.Archive, archivePath, kArchiveSites, messages,
-                      WritingInPlace::Refused);
+  const RunContext archiveRun = run.WithRunner(archiveRunner);
+  Replacement archive(archiveRun, archivePath, kArchiveSites, WritingInPlace::Refused);
   archive.Prepare(copy);
   archive.Finish(copy);
   // The copy's name is on disk before the log's deletion can be.
-  runners.Archive.Run(kCommitCopy, [&] { files.CommitDirectoryOf(archivePath); });
+  archiveRunner.Run(kCommitCopy,
+                    [&] { CommitDirectoryOf(run.Files.FileSystem(), archivePath); });
 }
 
-bool IsSymbolicLink(FileTable& files, std::string_view name) {
+bool IsSymbolicLink(DosFileSystem& fileSystem, std::string_view name) {
   try {
-    const std::optional<DosFileFacts> facts = files.FactsOfFile(name);
+    const std::optional<DosFileFacts> facts = FactsOfFile(fileSystem, name);
     return facts && facts->ThroughLink;
   } catch (const ErrorCondition&) {
     return false;  // the deletion will tell
@@ -118,30 +113,30 @@ std::string RemovedLinkMessage(std::string_view hostPath) {
 
 }  // namespace
 
-void ArchiveCallerLog(FileTable& files, Printer& printer, const ArchiveRunners& runners,
-                      std::string_view workDir, std::string_view logPath,
-                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
-                      std::vector<std::string>& messages) {
-  StatementRunner& runner = runners.Log;
-  const FileNumber log = files.NextFreeFileNumber();
-  runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
-  runner.Run(kFormArchivePath,
-             [&] { archivePath = JoinText(JoinText(workDir, "\\"), "CALLBACK.LOG"); });
+void ArchiveCallerLog(const RunContext& run, StatementRunner& archiveRunner,
+                      std::string_view logPath, const std::optional<DosFileFacts>& logAsItStands) {
+  DosFileSystem& fileSystem = run.Files.FileSystem();
+  LogReader log(fileSystem, run.Runner, kLogSites);
+  log.Open(logPath);
+  std::string archivePath;
+  run.Runner.Run(kFormArchivePath, [&] { archivePath = ArchivePathOf(run.Config.WorkDir); });
 
-  if (LogMayMove(files, log, logPath, archivePath, logAsItStands)) {
-    runner.Run(kCloseLog, [&] { files.CloseFile(log); });
-    if (RenamedLog(files, logPath, archivePath, messages)) {
-      runner.Run(kCommitMove, [&] { files.CommitDirectoryOf(archivePath); });
+  if (LogMayMove(fileSystem, log, logPath, archivePath, logAsItStands)) {
+    log.Close();
+    if (RenamedLog(run, logPath, archivePath)) {
+      run.Runner.Run(kCommitMove, [&] { CommitDirectoryOf(fileSystem, archivePath); });
+      run.Results.FilesWritten.push_back(archivePath);
       return;
     }
-    runner.Run(kOpenLog, [&] { files.OpenFile(logPath, log, FileMode::Input); });
+    log.Open(logPath);
   }
-  CopyLog(files, printer, runners, log, archivePath, messages);
-  const bool logIsALink = IsSymbolicLink(files, logPath);
-  const std::string logHostPath = files.HostPathOfName(logPath);
-  runner.Run(kDeleteLog, [&] { files.DeleteFiles(logPath); });
-  runner.Run(kCommitDeletion, [&] { files.CommitDirectoryOf(logPath); });
-  if (logIsALink) messages.push_back(RemovedLinkMessage(logHostPath));
+  CopyLog(run, archiveRunner, log, archivePath);
+  const bool logIsALink = IsSymbolicLink(fileSystem, logPath);
+  const std::string logHostPath = HostPathOfName(fileSystem, logPath);
+  run.Runner.Run(kDeleteLog, [&] { run.Files.DeleteFiles(logPath); });
+  run.Runner.Run(kCommitDeletion, [&] { CommitDirectoryOf(fileSystem, logPath); });
+  if (logIsALink) run.ErrorLines.push_back(RemovedLinkMessage(logHostPath));
+  run.Results.FilesWritten.push_back(archivePath);
 }
 
 }  // namespace tolvarek

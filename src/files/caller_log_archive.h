@@ -5,10 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/run_context.h"
 #include "platform/dos_file_system.h"
-#include "textio/file_table.h"
-#include "textio/printer.h"
-#include "textio/statement_runner.h"
 
 namespace tolvarek {
 
@@ -24,16 +22,9 @@ namespace tolvarek {
 // step before the deletion or the rename leaves the log and the last archive as they were. The
 // moved or copied archive keeps the old one's mode, owner and group. A log that is a symbolic
 // link loses the link, not the file it points to: the messages say so.
-// The runners of the step's statements: those that concern the log, and those that concern the
-// archive alone, for which a missing file or path is not a missing log.
-struct ArchiveRunners {
-  StatementRunner& Log;
-  StatementRunner& Archive;
-};
-
-void ArchiveCallerLog(FileTable& files, Printer& printer, const ArchiveRunners& runners,
-                      std::string_view workDir, std::string_view logPath,
-                      const std::optional<DosFileFacts>& logAsItStands, std::string& archivePath,
-                      std::vector<std::string>& messages);
+// The log's own statements go to the run's runner; the archive's to archiveRunner, for which a
+// missing file or path is not a missing log.
+void ArchiveCallerLog(const RunContext& run, StatementRunner& archiveRunner,
+                      std::string_view logPath, const std::optional<DosFileFacts>& logAsItStands);
 
 }  // namespace tolvarek

@@ -11,7 +11,7 @@
 #include "run/caller_log_tally.h"
 #include "support/fake_board.h"
 #include "support/raised_error.h"
-#include "support/recording_display.h"
+#include "support/test_run.h"
 #include "textio/console.h"
 #include "textio/direct_runner.h"
 
@@ -154,29 +154,20 @@ TEST(ArchiveCallerLog, ARefusedRenameFallsBackToTheCopy) {
 
 class ArchiveTest : public ::testing::Test {
  protected:
+  ArchiveTest() { run.Config.WorkDir = "C:\\WORK"; }
   int Archive(const std::optional<DosFileFacts>& logAsItStands = std::nullopt) {
-    return RaisedError([&] {
-      ArchiveCallerLog(files, printer, {runner, runner}, "C:\\WORK", kLog, logAsItStands,
-                       archivePath, messages);
-    });
+    return RaisedError(
+        [&] { ArchiveCallerLog(run.Context(), run.Runner, kLog, logAsItStands); });
   }
   // What the tally's second pass tells the archive.
   std::optional<DosFileFacts> Tally() {
-    CallerLogTally tally(files, printer, runner, messages, observations);
-    CallTally counts;
-    tally.TallyCallerLog(kLog, counts);
+    CallerLogTally tally(run.Context());
+    tally.TallyCallerLog(kLog);
     return tally.LogAsItStands();
   }
 
   FakeFileSystem disk;
-  FileTable files{disk};
-  RecordingDisplay display{true};
-  Console console{display};
-  Printer printer{console, files};
-  DirectRunner runner;
-  std::string archivePath;
-  std::vector<std::string> messages;
-  std::vector<std::string> observations;
+  TestRun run{disk};
 };
 
 TEST_F(ArchiveTest, ALogChangedSinceTheTallyIsCopied) {
@@ -210,7 +201,7 @@ TEST_F(ArchiveTest, TheLogAndTheLastArchiveStayWhenTheArchiveCannotBeWritten) {
     disk.AddFile(kArchive, "old\r\n", c.readOnly);
     disk.SetFreeSpace(c.freeSpace);
     EXPECT_EQ(Archive(), c.error) << c.what;
-    files.CloseAll();
+    run.Files.CloseAll();
     EXPECT_EQ(disk.Contents(kLog), log) << c.what;
     EXPECT_EQ(disk.Contents(kArchive), "old\r\n") << c.what;
     EXPECT_EQ(disk.FileNames(),
@@ -221,9 +212,9 @@ TEST_F(ArchiveTest, TheLogAndTheLastArchiveStayWhenTheArchiveCannotBeWritten) {
 
 TEST_F(ArchiveTest, AWorkDirEndingInABackslashGivesTwoInARow) {
   disk.AddFile(kLog, "x\r\n");
-  ArchiveCallerLog(files, printer, {runner, runner}, "C:\\WORK\\", "C:\\WORK\\\\CALLERS.LOG",
-                   std::nullopt, archivePath, messages);
-  EXPECT_EQ(archivePath, "C:\\WORK\\\\CALLBACK.LOG");
+  run.Config.WorkDir = "C:\\WORK\\";
+  ArchiveCallerLog(run.Context(), run.Runner, "C:\\WORK\\\\CALLERS.LOG", std::nullopt);
+  EXPECT_EQ(run.Results.FilesWritten, std::vector<std::string>{"C:\\WORK\\\\CALLBACK.LOG"});
   EXPECT_EQ(disk.Contents(kArchive), "x\r\n");
 }
 

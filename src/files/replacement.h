@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/file_table.h"
-#include "textio/statement_runner.h"
+#include "files/run_context.h"
+#include "platform/dos_file_system.h"
 
 namespace tolvarek {
 
@@ -21,23 +21,26 @@ struct ReplacementSites {
 // file; one that a node holds open on Windows); the date file and the archive never are.
 enum class WritingInPlace { Refused, Allowed };
 
-// Writes a file anew without ever leaving it half written, in two steps, so that everything that
-// can fail is done before whatever must come between them (the move of the caller log comes
-// between the steps of the date file):
+// Writes a file of the board anew without ever leaving it half written, the one way the program
+// replaces one, in two steps, so that everything that can fail is done before whatever must come
+// between them (the move of the caller log comes between the steps of the date file):
 // - Prepare writes the new file under the scratch name beside the file it replaces (beside a
-//   symbolic link's target, so that the link stays), commits and closes it; Finish renames it
-//   over the old one. The scratch name is the program's own: whatever was left there is removed
-//   first, and the sysop told.
+//   symbolic link's target, so that the link stays: DosFileSystem::BeginReplacement), commits and
+//   closes it; Finish renames it over the old one. The scratch name is the program's own:
+//   whatever was left there is removed first, and the sysop told.
 // - A file written in place instead (WritingInPlace) is opened by Prepare and written, committed
 //   and closed by Finish.
-// A failure, a power cut or a run that ends before Finish leaves the old file as it was; the
-// scratch file is removed when the replacement is given up (also by a signal that ends the run).
+// It is refused as opening the file for output would be: 55 when it is open, 75 when it is
+// read-only, a directory or no file at all (a FIFO, a device), when it is a file being read under
+// another name, or when its name no longer leads where it led when the run first asked; 76 when
+// its directory is missing. A failure, a power cut or a run that ends before Finish leaves the old
+// file as it was; the scratch file is removed when the replacement is given up (also by a signal
+// that ends the run).
 class Replacement {
  public:
   using Writer = std::function<void(FileNumber)>;
 
-  Replacement(FileTable& files, StatementRunner& runner, std::string_view name,
-              const ReplacementSites& sites, std::vector<std::string>& messages,
+  Replacement(const RunContext& run, std::string_view name, const ReplacementSites& sites,
               WritingInPlace inPlace);
   // Gives up what is not finished: the scratch file is removed, a file opened in place released
   // untouched.
@@ -51,26 +54,25 @@ class Replacement {
  private:
   // Runs a statement that opens or closes the file, keeping track of whether it is open.
   void Track(const StatementSite& site, const std::function<void()>& openOrClose);
+  // Opens the file the new bytes go to under the replacement's number.
+  DosReplacement Open();
   void WriteFile(const Writer& write);
   // Whether the new file went in place; false when the old file stayed held open by another
   // program (where writing in place is allowed).
   bool PutInPlace();
   void GiveUp();
 
-  FileTable& files_;
-  StatementRunner& runner_;
+  RunContext run_;
   std::string name_;
   const ReplacementSites& sites_;
-  std::vector<std::string>& messages_;
   WritingInPlace inPlace_;
   FileNumber file_ = 0;
   bool fileOpen_ = false;
-  std::optional<FileTable::OpenedReplacement> opened_;
+  std::optional<DosReplacement> opened_;
 };
 
 // Replace, both steps at once.
-void WriteReplacement(FileTable& files, StatementRunner& runner, std::string_view name,
-                      const ReplacementSites& sites, std::vector<std::string>& messages,
+void WriteReplacement(const RunContext& run, std::string_view name, const ReplacementSites& sites,
                       WritingInPlace inPlace, const Replacement::Writer& write);
 
 }  // namespace tolvarek

@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "files/board_settings.h"
 #include "files/counters.h"
 
 namespace tolvarek {
-
-// LogHandling 2 leaves the caller log in place and reports from the stored date: each run counts
-// the whole kept log again.
-inline constexpr std::int16_t kLeaveLogInPlace = 2;
 
 // What a completed run found and did, for the files written from it for the sysop and for other
 // programs (the history, the summary). Texts are code page 437, as the board holds them.

@@ -14,7 +14,7 @@ struct SetupPlatform {
   DosFileSystem& FileSystem;
   LineTerminal& Terminal;
   const Calendar& Clock;
-  MessageStream& Messages;
+  MessageStream& StandardError;
 };
 
 }  // namespace tolvarek

@@ -11,8 +11,8 @@ namespace tolvarek {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: tolvarek [--html FILE]\n"
+constexpr std::string_view kUsageBefore = "Usage: tolvarek";
+constexpr std::string_view kUsageOfSetup =
     "       tolvarek --setup [--board-name NAME] [--node-number NODE]\n"
     "                [--bulletin-base PATH] [--work-dir PATH] [--log-handling 0|2]\n"
     "                [--date MM-DD-YYYY]\n"
@@ -23,11 +23,12 @@ constexpr std::string_view kUsage =
     "tolvarek.dte, tallies CALLERS.LOG in the work directory by keyword, writes the\n"
     "colour (.CLR) and plain (.BBS) bulletins, moves the log into CALLBACK.LOG (unless\n"
     "the fifth setting is 2) and stores today's date in tolvarek.dte.\n"
-    "\n"
-    "  --html FILE  also write the colour bulletin as a web page to FILE, a path of\n"
-    "               this system (often outside the board): the last thing a run does,\n"
-    "               and only when everything else is done; the only file outside the\n"
-    "               board that is ever written\n"
+    "\n";
+constexpr std::string_view kUsageOfOutputs =
+    "Each FILE is a path of this system (often outside the board), written by a run\n"
+    "that has done everything else, in this order; they are the only files outside\n"
+    "the board that are ever written.\n";
+constexpr std::string_view kUsageAfter =
     "  --setup      set up the board in this directory: ask on the terminal for the\n"
     "               five settings, the current ones kept with Enter, or take those\n"
     "               given as options and keep the others; make the folders that are\n"
@@ -39,8 +40,31 @@ constexpr std::string_view kUsage =
     "--setup refuses, otherwise the number of the error that ended the run (53 file\n"
     "not found, 64 bad file name, 71 drive not ready, 76 path not found, 62 input\n"
     "past end of file, ...).\n";
+constexpr std::size_t kOptionColumn = 15;
+// Every output's role begins with it ("the web page").
+constexpr std::string_view kArticle = "the ";
 
-constexpr std::string_view kWebPageOption = "--html";
+// The usage, its outputs' options from the table of outputs.
+std::string Usage() {
+  std::string options;
+  std::string help;
+  for (const Output& output : kOutputs) {
+    if (output.Option.empty()) continue;
+    const std::string option =
+        std::string(output.Option) + " " + std::string(output.ValueName);
+    options += " [" + option + "]";
+    std::string lines = "  " + option;
+    lines.resize(kOptionColumn, ' ');
+    for (const char c : output.OptionHelp) {
+      lines.push_back(c);
+      if (c == '\n') lines.append(kOptionColumn, ' ');
+    }
+    help += lines + "\n";
+  }
+  return std::string(kUsageBefore) + options + "\n" + std::string(kUsageOfSetup) +
+         std::string(kUsageOfOutputs) + help + std::string(kUsageAfter);
+}
+
 constexpr std::string_view kSetupOption = "--setup";
 
 bool IsHelp(std::string_view argument) {
@@ -85,10 +109,16 @@ struct ValueOption {
   std::string Missing;  // what is wrong when it has none
 };
 
-std::vector<ValueOption> ValueOptionsOf(std::optional<std::string>& webPage, SetupRequest& setup) {
-  std::vector<ValueOption> options{
-      {std::string(kWebPageOption), &webPage, "--html needs the name of the page's file"},
-      {std::string(kDateOption), &setup.Date, "--date needs a date, MM-DD-YYYY"}};
+std::vector<ValueOption> ValueOptionsOf(OutputPaths& outputs, SetupRequest& setup) {
+  std::vector<ValueOption> options;
+  for (std::size_t i = 0; i < kOutputs.size(); ++i) {
+    if (kOutputs[i].Option.empty()) continue;
+    const std::string name(kOutputs[i].Option);
+    options.push_back(
+        {name, &outputs[i],
+         name + " needs the name of the " + std::string(kOutputs[i].FileNoun) + "'s file"});
+  }
+  options.push_back({std::string(kDateOption), &setup.Date, "--date needs a date, MM-DD-YYYY"});
   for (std::size_t i = 0; i < kSettingCount; ++i) {
     const std::string name = SettingOption(static_cast<SettingField>(i));
     options.push_back({name, &setup.Values[i], name + " needs a value"});
@@ -123,12 +153,12 @@ std::string SettingOption(SettingField field) {
 
 CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments) {
   if (arguments.size() == 1 && IsHelp(arguments.front()))
-    return Printed(std::string(kUsage) + "See " + kManualName + ".\n");
+    return Printed(Usage() + "See " + kManualName + ".\n");
   if (arguments.size() == 1 && IsVersion(arguments.front()))
     return Printed(std::string("tolvarek ") + kVersion + "\n");
   // The first argument not understood is named before what is wrong with those that are.
   CommandLineAnswer answer;
-  const std::vector<ValueOption> valueOptions = ValueOptionsOf(answer.WebPage, answer.Setup);
+  const std::vector<ValueOption> valueOptions = ValueOptionsOf(answer.Outputs, answer.Setup);
   bool setup = false;
   std::string fault;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -153,7 +183,11 @@ CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments)
       return Refused("unknown argument '" + std::string(arguments[at]) + "'");
     }
   }
-  if (fault.empty() && setup && answer.WebPage) fault = "--setup writes no web page; drop --html";
+  for (std::size_t i = 0; i < kOutputs.size(); ++i) {
+    if (fault.empty() && setup && answer.Outputs[i])
+      fault = "--setup writes no " + std::string(kOutputs[i].Role.substr(kArticle.size())) +
+              "; drop " + std::string(kOutputs[i].Option);
+  }
   if (const std::optional<std::string> alone = SetupOptionAlone(answer.Setup);
       fault.empty() && !setup && alone) {
     fault = *alone + " is an option of --setup";

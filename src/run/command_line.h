@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/outputs.h"
 #include "run/settings.h"
 
 namespace tolvarek {
@@ -24,15 +25,16 @@ struct SetupRequest {
 std::string SettingOption(SettingField field);
 inline constexpr std::string_view kDateOption = "--date";
 
-// What the command line asks for: the report, with the web page of the colour bulletin if
-// --html names its file; the setting up of a board; or help or the version. --help exists so a
-// sysop who types it gets help instead of a run that moves the caller log away. An option that
-// takes a value takes it as the next argument or after "=" (--html=FILE).
+// What the command line asks for: the report, with the outputs outside the board whose options
+// name their files (--html FILE, ...: the table of outputs); the setting up of a board; or help
+// or the version. --help exists so a sysop who types it gets help instead of a run that moves the
+// caller log away. An option that takes a value takes it as the next argument or after "="
+// (--html=FILE).
 struct CommandLineAnswer {
   enum class Action { Answer, RunReport, SetUp };
   Action What = Action::Answer;
-  // The host path of the web page (UTF-8), outside the board as a rule.
-  std::optional<std::string> WebPage;
+  // The host paths (UTF-8) of the outputs outside the board.
+  OutputPaths Outputs;
   SetupRequest Setup;
   int ExitStatus = 0;
   std::string Output;  // for standard output

@@ -16,10 +16,15 @@ CommandLineAnswer Answer(std::vector<std::string_view> arguments) {
 
 using Action = CommandLineAnswer::Action;
 
+// The path the command line gives an output by its option.
+const std::optional<std::string>& PathOf(const CommandLineAnswer& answer, std::string_view option) {
+  return answer.Outputs[OutputRow(option)];
+}
+
 TEST(AnswerCommandLine, NoArgumentsRunsTheReport) {
   const CommandLineAnswer answer = Answer({});
   EXPECT_EQ(answer.What, Action::RunReport);
-  EXPECT_FALSE(answer.WebPage);
+  for (const std::optional<std::string>& path : answer.Outputs) EXPECT_FALSE(path);
   EXPECT_FALSE(answer.Setup.GivesValues());
   EXPECT_EQ(answer.ExitStatus, 0);
 }
@@ -31,12 +36,12 @@ TEST(AnswerCommandLine, HtmlNamesTheWebPage) {
          {std::vector<std::string_view>{"--html", page}, std::vector<std::string_view>{joined}}) {
       const CommandLineAnswer answer = Answer(arguments);
       EXPECT_EQ(answer.What, Action::RunReport) << page;
-      EXPECT_EQ(answer.WebPage, std::string(page));
+      EXPECT_EQ(PathOf(answer, "--html"), std::string(page));
       EXPECT_EQ(answer.Error, "");
     }
   }
   // Only the first equals sign parts the option from its value.
-  EXPECT_EQ(Answer({"--html=a=b.html"}).WebPage, "a=b.html");
+  EXPECT_EQ(PathOf(Answer({"--html=a=b.html"}), "--html"), "a=b.html");
 }
 
 // Each option is named after its setting; a value follows it or an equals sign, and may be

@@ -3,6 +3,7 @@
 #include "run/settings_layout.h"
 #include "run/settings_mistakes.h"
 #include "run/stored_date.h"
+#include "textio/named_files.h"
 
 namespace tolvarek {
 
@@ -32,13 +33,13 @@ std::vector<std::string> FailureCures::For(const ErrorCondition& failure) {
 
 std::vector<std::string> FailureCures::ForTheSettings() {
   std::vector<std::string> cures;
-  if (!files_.FactsOfFile(kDateFileName)) cures.push_back(MissingDateFileCure(terms_));
+  if (!FactsOfFile(files_.FileSystem(), kDateFileName)) cures.push_back(MissingDateFileCure(terms_));
   const std::optional<SettingsLayout> layout = ReadSettingsLayout(files_);
   if (std::optional<std::string> shifted = layout ? ShiftedValuesMistake(*layout) : std::nullopt) {
     cures.push_back(*shifted);
     return cures;
   }
-  const BoardDrive drive{files_, files_.HostPathOfName("C:\\"), terms_};
+  const BoardDrive drive{files_, HostPathOfName(files_.FileSystem(), "C:\\"), terms_};
   for (const auto& [field, value] : {std::pair{SettingField::BulletinBase, settings_->BulletinBase},
                                      std::pair{SettingField::WorkDir, settings_->WorkDir}}) {
     const std::optional<SettingMistake> mistake = PathMistake(field, value, drive);

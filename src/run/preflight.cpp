@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <utility>
 
-#include "files/bulletins.h"
+#include "files/board_names.h"
 #include "platform/cp437.h"
 #include "platform/host_replacement.h"
 #include "run/command_line.h"
 #include "run/stored_date.h"
 #include "textio/error_number.h"
+#include "textio/named_files.h"
 #include "textio/text.h"
 
 namespace tolvarek {
 
 namespace {
 
-constexpr std::string_view kLogName = "\\CALLERS.LOG";
-constexpr std::string_view kArchiveName = "\\CALLBACK.LOG";
-constexpr std::string_view kLockName = "\\TOLVAREK.LCK";
 constexpr int kRefused = static_cast<int>(ErrorNumber::PathFileAccessError);
 
 // What makes two names one file, in words for the sysop.
@@ -44,24 +42,27 @@ bool IsScratchNameOf(const DosFilePlace& page, const DosFilePlace& replaced) {
 
 }  // namespace
 
-Preflight::Preflight(FileTable& files, StatementRunner& runner, OutsideFiles& outside,
-                     const Settings& settings, const std::vector<Page>& pages)
-    : table_(files), runner_(runner), settings_(settings) {
-  const std::string workDir = UpperCase(settings.WorkDir);
-  const std::string base = UpperCase(settings.BulletinBase);
+Preflight::Preflight(const RunContext& run, OutsideFiles& outside, const OutputPaths& outputs)
+    : run_(run) {
+  const std::string workDir = UpperCase(run.Config.WorkDir);
+  const std::string base = UpperCase(run.Config.BulletinBase);
   using Kind = RunFile::Kind;
   Add(Kind::Settings, "the settings file", std::string(kSettingsFileName));
   Add(Kind::Date, "the date file", std::string(kDateFileName));
-  Add(Kind::Log, "the caller log", workDir + std::string(kLogName));
-  if (settings.LogHandling != kLeaveLogInPlace)
-    Add(Kind::Archive, "the archive", workDir + std::string(kArchiveName));
-  for (const Bulletin& bulletin : kBulletins)
-    Add(Kind::Bulletin, std::string(bulletin.Role), base + std::string(bulletin.Extension));
-  Add(Kind::Lock, "the lock file", workDir + std::string(kLockName));
-  for (const Page& page : pages) {
-    const std::string shown = outside.AbsolutePath(page.HostPath);
-    files_.push_back({Kind::Page, page.Option + " " + shown, page.HostPath, true,
-                      outside.PlaceOf(page.HostPath), shown});
+  Add(Kind::Log, "the caller log", LogPathOf(workDir));
+  if (run.Config.LogHandling != kLeaveLogInPlace)
+    Add(Kind::Archive, "the archive", ArchivePathOf(workDir));
+  for (const Output& output : kOutputs) {
+    if (output.When == OutputTime::WithTheBulletins)
+      Add(Kind::BoardOutput, std::string(output.Role), BulletinPathOf(base, output.Extension));
+  }
+  Add(Kind::Lock, "the lock file", LockPathOf(workDir));
+  for (std::size_t i = 0; i < kOutputs.size(); ++i) {
+    if (!outputs[i]) continue;
+    const std::string& path = *outputs[i];
+    const std::string shown = outside.AbsolutePath(path);
+    files_.push_back({Kind::HostOutput, std::string(kOutputs[i].Role),
+                      std::string(kOutputs[i].Option), path, true, outside.PlaceOf(path), shown});
   }
 }
 
@@ -69,17 +70,17 @@ Preflight::Preflight(FileTable& files, StatementRunner& runner, OutsideFiles& ou
 // where it always did.
 void Preflight::Add(RunFile::Kind kind, std::string role, std::string name) {
   using Kind = RunFile::Kind;
-  const bool replaced = kind == Kind::Date || kind == Kind::Archive || kind == Kind::Bulletin;
-  RunFile file{kind, std::move(role), std::move(name), replaced, std::nullopt, {}};
+  const bool replaced = kind == Kind::Date || kind == Kind::Archive || kind == Kind::BoardOutput;
+  RunFile file{kind, std::move(role), {}, std::move(name), replaced, std::nullopt, {}};
   const StatementSite site{"Preflight.PlaceOf", kNoLineLabel, static_cast<int>(files_.size())};
-  runner_.Run(site, [&] {
+  run_.Runner.Run(site, [&] {
     try {
-      file.Place = table_.PlaceOf(file.Name);
+      file.Place = PlaceOfFile(run_.Files.FileSystem(), file.Name);
     } catch (const ErrorCondition& failure) {
       if (failure.Number() == ErrorNumber::DiskNotReady) throw;
     }
   });
-  file.Shown = table_.HostPathOfName(file.Name);
+  file.Shown = HostPathOfName(run_.Files.FileSystem(), file.Name);
   files_.push_back(std::move(file));
 }
 
@@ -98,26 +99,33 @@ std::vector<PreflightRefusal> Preflight::Refusals() const {
   return refusals;
 }
 
-// The lock file is never written, but a page must not replace it.
+// The lock file is never written, but an output must not replace it.
 std::optional<PreflightRefusal> Preflight::RefusalOfPair(const RunFile& a, const RunFile& b) const {
   using Kind = RunFile::Kind;
   if (!a.Place || !b.Place) return std::nullopt;
-  const bool pageFirst = a.What == Kind::Page;
-  const RunFile& page = pageFirst ? a : b;
-  const RunFile& other = pageFirst ? b : a;
-  if (page.What == Kind::Page) {
-    const bool scratch =
-        other.Replaced && other.What != Kind::Page && IsScratchNameOf(*page.Place, *other.Place);
-    if (!IsOneFile(*page.Place, *other.Place) && !scratch) return std::nullopt;
-    const std::string what = other.What == Kind::Page ? other.Role
-                             : scratch          ? "scratch name beside " + Cp437ToUtf8(other.Name)
-                                                : Cp437ToUtf8(other.Name);
-    const std::string joined = scratch ? "" : " (" + JoinedBy(*page.Place, *other.Place) + ")";
-    return PreflightRefusal{kBadCommandLine,
-                            page.Role + ": that is the board's own " + what + joined +
-                                "; the web page needs a file of its own, outside the board"};
+  if (a.What == Kind::HostOutput && b.What == Kind::HostOutput) {
+    if (!IsOneFile(*a.Place, *b.Place)) return std::nullopt;
+    return PreflightRefusal{kBadCommandLine, a.Option + " " + a.Shown + " and " + b.Option + " " +
+                                                 b.Shown + " are one file (" +
+                                                 JoinedBy(*a.Place, *b.Place) +
+                                                 "); each output needs a file of its own"};
   }
-  if (a.What == Kind::Lock || b.What == Kind::Lock || !IsOneFile(*a.Place, *b.Place)) return std::nullopt;
+  const bool outputFirst = a.What == Kind::HostOutput;
+  const RunFile& output = outputFirst ? a : b;
+  const RunFile& other = outputFirst ? b : a;
+  if (output.What == Kind::HostOutput) {
+    const bool scratch = other.Replaced && IsScratchNameOf(*output.Place, *other.Place);
+    if (!IsOneFile(*output.Place, *other.Place) && !scratch) return std::nullopt;
+    const std::string what = scratch ? "scratch name beside " + Cp437ToUtf8(other.Name)
+                                     : Cp437ToUtf8(other.Name);
+    const std::string joined = scratch ? "" : " (" + JoinedBy(*output.Place, *other.Place) + ")";
+    return PreflightRefusal{kBadCommandLine,
+                            output.Option + " " + output.Shown + ": that is the board's own " +
+                                what + joined + "; " + output.Role +
+                                " needs a file of its own, outside the board"};
+  }
+  if (a.What == Kind::Lock || b.What == Kind::Lock || !IsOneFile(*a.Place, *b.Place))
+    return std::nullopt;
   return PreflightRefusal{kRefused, a.Shown + " (" + a.Role + ") and " + b.Shown + " (" + b.Role +
                                         ") are one file: " + JoinedBy(*a.Place, *b.Place) +
                                         "; each must be a file of its own, so nothing was changed"};
@@ -128,7 +136,7 @@ std::optional<PreflightRefusal> Preflight::RefusalOfPair(const RunFile& a, const
 std::vector<PreflightRefusal> Preflight::RefusalsOfTheMove() const {
   using Kind = RunFile::Kind;
   std::vector<PreflightRefusal> refusals;
-  if (settings_.LogHandling == kLeaveLogInPlace) return refusals;
+  if (run_.Config.LogHandling == kLeaveLogInPlace) return refusals;
   for (const RunFile& file : files_) {
     const bool movedOrReplaced =
         file.What == Kind::Log || file.What == Kind::Archive || file.What == Kind::Date;

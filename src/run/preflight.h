@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "files/outputs.h"
+#include "files/run_context.h"
 #include "platform/dos_file_place.h"
 #include "platform/outside_files.h"
-#include "run/settings.h"
-#include "textio/file_table.h"
-#include "textio/statement_runner.h"
 
 namespace tolvarek {
 
@@ -16,9 +15,13 @@ namespace tolvarek {
 // that its scratch names are the program's own), and what the name leads to on the host (nothing
 // where the name cannot be followed: the run meets that at the file's own step, as it always did).
 struct RunFile {
-  enum class Kind { Settings, Date, Log, Archive, Bulletin, Lock, Page };
+  // A board output is a file of the board the run writes for its callers (a bulletin); a host
+  // output one outside the board that an option names (the web page).
+  enum class Kind { Settings, Date, Log, Archive, BoardOutput, Lock, HostOutput };
   Kind What = Kind::Settings;
   std::string Role;  // "the date file"
+  // The option that names a host output ("--html"), before the path shown.
+  std::string Option;
   std::string Name;  // a DOS name of the board, or a host path outside it
   bool Replaced = false;
   std::optional<DosFilePlace> Place;
@@ -37,24 +40,17 @@ struct PreflightRefusal {
 // is ever written over another and nothing foreseeable fails after the caller log is moved:
 // - every file the run reads or writes is followed to what it is on the host, and two that are one
 //   file (through a symbolic link, a second name, the same name in another case) are refused: two
-//   of the board's with 75, a page (a file outside the board) with 2, as a bad command line, also
-//   where it is a scratch name of the board's or its lock file;
+//   of the board's with 75, an output outside the board with 2, as a bad command line: where it
+//   is a file of the board, a scratch name of the board's or its lock file, or another output;
 // - when the log is to be moved: the log can be deleted (not read-only, in a folder that takes a
 //   change), and the folders of the date file and the archive take a new file (neither is ever
 //   written in place).
 class Preflight {
  public:
-  // pages: the host paths of the files outside the board that the run writes, by their options
-  // ("--html").
-  struct Page {
-    std::string Option;
-    std::string HostPath;
-  };
-
-  // A drive that is not ready while the files are followed goes to the runner, for the sysop
-  // to retry.
-  Preflight(FileTable& files, StatementRunner& runner, OutsideFiles& outside,
-            const Settings& settings, const std::vector<Page>& pages);
+  // The outputs the run writes outside the board are those the command line gives paths. A drive
+  // that is not ready while the files are followed goes to the run's runner, for the sysop to
+  // retry.
+  Preflight(const RunContext& run, OutsideFiles& outside, const OutputPaths& outputs);
 
   const std::vector<RunFile>& Files() const { return files_; }
   // Every problem found, the first of them the one a run ends with.
@@ -65,9 +61,7 @@ class Preflight {
   std::optional<PreflightRefusal> RefusalOfPair(const RunFile& a, const RunFile& b) const;
   std::vector<PreflightRefusal> RefusalsOfTheMove() const;
 
-  FileTable& table_;
-  StatementRunner& runner_;
-  const Settings& settings_;
+  RunContext run_;
   std::vector<RunFile> files_;
 };
 

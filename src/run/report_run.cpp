@@ -1,20 +1,24 @@
 #include "run/report_run.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "files/bulletins.h"
+#include "files/board_names.h"
 #include "files/caller_log_archive.h"
 #include "files/replacement.h"
+#include "files/run_context.h"
 #include "run/board_lock.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
+#include "run/failure_cures.h"
 #include "run/preflight.h"
-#include "run/run_state.h"
 #include "run/screens.h"
+#include "run/settings.h"
 #include "run/stored_date.h"
+#include "textio/console.h"
+#include "textio/host_detail.h"
 #include "textio/statement_copy.h"
 #include "textio/text.h"
 
@@ -28,118 +32,174 @@ constexpr StatementSite kFormLogPath{"FormLogPath", kNoLineLabel};
 constexpr StatementSite kFormBulletinPaths{"FormBulletinPaths", kNoLineLabel};
 constexpr std::size_t kRuleLength = 79;
 constexpr char kRuleCharacter = '\xc4';
-// The web page shows the colour bulletin.
-constexpr std::size_t kColourBulletin = 0;
-static_assert(kBulletins[kColourBulletin].Write == WriteColourBulletin);
 
-// Returns the bytes written, as the file holds them.
-std::string SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulletin,
-                         std::string_view path, bool first) {
-  AnnounceSaving(state.ThePrinter, path, first);
-  const BulletinContent content{state.Tally, state.Config.BoardName, state.Config.NodeNumber,
-                                state.RuleLine, state.Machine.Clock};
-  std::string written;
-  WriteReplacement(state.Files, trap, path, bulletin.Sites, state.Messages, WritingInPlace::Allowed,
-                   [&](FileNumber file) {
-                     StatementCopy copy(state.Files, file);
-                     Printer printer(state.TheConsole, copy);
-                     bulletin.Write(printer, trap, file, content);
-                     written = copy.Bytes();
-                   });
-  AnnounceDone(state.ThePrinter);
-  return written;
-}
+// Everything a run holds from start to end: the machine, the open files, the console, the error
+// trap, the settings and what was derived from them, what the run found, and the lines for
+// standard error.
+class ReportRun {
+ public:
+  ReportRun(const Platform& platform, const OutputPaths& outputs)
+      : machine_(platform),
+        outputs_(outputs),
+        files_(platform.FileSystem),
+        console_(platform.Output),
+        printer_(console_, files_),
+        trap_(printer_, files_, platform.Keys, errorLines_, platform.StandardError),
+        run_{files_,        trap_,   printer_, platform.Clock, errorLines_,
+             observations_, config_, results_},
+        cures_(files_, TheHostTerms()) {
+    trap_.TellCuresWith([this](const ErrorCondition& failure) { return cures_.For(failure); });
+  }
 
-// Before anything changes: a run whose files are not files of their own, or whose log could not be
-// moved once it is archived, ends here with one line and no report on the console.
-void RefuseFilesThatCannotBeKeptApart(RunState& state, ErrorTrap& trap) {
-  std::vector<Preflight::Page> pages;
-  if (state.Page) pages.push_back({"--html", state.Page->HostPath()});
-  const Preflight preflight(state.Files, trap, state.Machine.Outside, state.Config, pages);
-  const std::vector<PreflightRefusal> refusals = preflight.Refusals();
-  if (refusals.empty()) return;
-  state.Messages.push_back(refusals.front().Line);
-  EndProgram(refusals.front().Status);
-}
+  int Run() {
+    int status = 0;
+    try {
+      Steps();
+    } catch (const ProgramEnd& end) {
+      status = end.Status;
+    } catch (const ErrorCondition& failure) {
+      status = trap_.ReportUntrappedError(failure, kRun);
+    }
+    status = trap_.CloseEverything(status);
+    if (status == 0) status = WriteOutputsOutsideTheBoard();
+    machine_.StandardError.WriteLines(errorLines_);
+    return status;
+  }
 
-void RunSteps(RunState& state, ErrorTrap& trap) {
-  ReadSettings(state.Files, trap, state.Config, state.Messages, state.Observations);
-  state.Cures.SettingsRead(state.Config);
-  RefuseFilesThatCannotBeKeptApart(state, trap);
-  LockTheBoard(state.Machine.FileSystem, trap, state.Config.WorkDir, state.Messages);
-  ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, state.Observations, true);
-  state.Config.WorkDir = UpperCase(state.Config.WorkDir);
-  state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);
-  state.RuleLine.assign(kRuleLength, kRuleCharacter);
-  trap.Run(kFormLogPath, [&] { state.LogPath = JoinText(state.Config.WorkDir, "\\CALLERS.LOG"); });
-  state.Files.ProtectFromOutput(state.LogPath);
-  ShowStartScreen(state.ThePrinter, state.LogPath);
+ private:
+  void Steps();
+  // Before anything changes: a run whose files are not files of their own, or whose log could not
+  // be moved once it is archived, ends here with one line and no report on the console.
+  void RefuseFilesThatCannotBeKeptApart();
+  void SaveBoardOutputs();
+  void SaveBoardOutput(const Output& output, std::string_view path, bool first);
+  // The outputs outside the board, each tried even when one before it failed; the status of the
+  // first that failed, each failure told.
+  int WriteOutputsOutsideTheBoard();
+
+  Platform machine_;
+  const OutputPaths& outputs_;
+  FileTable files_;
+  Console console_;
+  Printer printer_;
+  std::vector<std::string> errorLines_;
+  std::vector<std::string> observations_;
+  Settings config_;
+  RunResults results_;
+  ErrorTrap trap_;
+  RunContext run_;
+  FailureCures cures_;
+  std::string ruleLine_;
+  // The bytes each board output was written with, by its role.
+  std::map<std::string_view, std::string> written_;
+};
+
+void ReportRun::Steps() {
+  ReadSettings(run_);
+  cures_.SettingsRead(config_);
+  RefuseFilesThatCannotBeKeptApart();
+  LockTheBoard(machine_.FileSystem, trap_, config_.WorkDir, errorLines_);
+  ReadStoredDate(run_);
+  config_.WorkDir = UpperCase(config_.WorkDir);
+  config_.BulletinBase = UpperCase(config_.BulletinBase);
+  ruleLine_.assign(kRuleLength, kRuleCharacter);
+  std::string logPath;
+  trap_.Run(kFormLogPath, [&] { logPath = LogPathOf(config_.WorkDir); });
+  ShowStartScreen(printer_, logPath);
 
   std::optional<DosFileFacts> logAsItStands;
   {
-    const ErrorTrap::LogPhase logPhase(trap, state.Config.WorkDir);
-    auto tally = std::make_unique<CallerLogTally>(state.Files, state.ThePrinter, trap,
-                                                  state.Messages, state.Observations);
-    tally->CountLogLines(state.LogPath);
-    tally->TallyCallerLog(state.LogPath, state.Tally);
+    const ErrorTrap::LogPhase logPhase(trap_, config_.WorkDir);
+    auto tally = std::make_unique<CallerLogTally>(run_);
+    tally->CountLogLines(logPath);
+    tally->TallyCallerLog(logPath);
     logAsItStands = tally->LogAsItStands();
   }
-  const bool leaveLogInPlace = state.Config.LogHandling == kLeaveLogInPlace;
-  if (leaveLogInPlace)
-    ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, state.Observations,
-                   false);
-  ShowSummaryScreen(state.ThePrinter, state.Tally);
-
-  std::array<std::string, kBulletins.size()> bulletinPaths;
-  trap.Run(kFormBulletinPaths, [&] {
-    for (std::size_t i = 0; i < kBulletins.size(); ++i)
-      bulletinPaths[i] = JoinText(state.Config.BulletinBase, kBulletins[i].Extension);
-  });
-  for (std::size_t i = 0; i < kBulletins.size(); ++i) {
-    std::string written = SaveBulletin(state, trap, kBulletins[i], bulletinPaths[i], i == 0);
-    if (i == kColourBulletin) state.ColourBulletin = std::move(written);
-  }
+  const bool leaveLogInPlace = config_.LogHandling == kLeaveLogInPlace;
+  if (leaveLogInPlace) ReadStoredDateAgain(run_);
+  ShowSummaryScreen(printer_, results_.Tally);
+  SaveBoardOutputs();
 
   // Everything the new date needs is done before the log is moved: after the move only its
   // rename is left, so no failure that could be foreseen ends a run that has moved the log.
-  NewStoredDate newDate(state.Files, state.ThePrinter, trap, state.Machine.Clock, state.Messages);
+  NewStoredDate newDate(run_);
   newDate.Prepare();
   if (!leaveLogInPlace) {
-    AnnounceMove(state.ThePrinter);
+    AnnounceMove(printer_);
     {
-      const ErrorTrap::LogPhase logPhase(trap, state.Config.WorkDir);
-      ArchiveCallerLog(state.Files, state.ThePrinter, {trap, trap.ForOtherFiles()},
-                       state.Config.WorkDir, state.LogPath, logAsItStands, state.ArchivePath,
-                       state.Messages);
+      const ErrorTrap::LogPhase logPhase(trap_, config_.WorkDir);
+      ArchiveCallerLog(run_, trap_.ForOtherFiles(), logPath, logAsItStands);
     }
-    AnnounceMoveDone(state.ThePrinter);
+    AnnounceMoveDone(printer_);
   }
   newDate.Store();
   EndProgram(0);
 }
 
+void ReportRun::RefuseFilesThatCannotBeKeptApart() {
+  const Preflight preflight(run_, machine_.Outside, outputs_);
+  const std::vector<PreflightRefusal> refusals = preflight.Refusals();
+  if (refusals.empty()) return;
+  errorLines_.push_back(refusals.front().Line);
+  EndProgram(refusals.front().Status);
+}
+
+void ReportRun::SaveBoardOutputs() {
+  std::vector<std::string> paths;
+  trap_.Run(kFormBulletinPaths, [&] {
+    paths.clear();
+    for (const Output& output : kOutputs) {
+      if (output.When == OutputTime::WithTheBulletins)
+        paths.push_back(BulletinPathOf(config_.BulletinBase, output.Extension));
+    }
+  });
+  std::size_t next = 0;
+  for (const Output& output : kOutputs) {
+    if (output.When != OutputTime::WithTheBulletins) continue;
+    SaveBoardOutput(output, paths[next], next == 0);
+    ++next;
+  }
+}
+
+void ReportRun::SaveBoardOutput(const Output& output, std::string_view path, bool first) {
+  AnnounceSaving(printer_, path, first);
+  const BulletinContent content{results_.Tally, config_.BoardName, config_.NodeNumber, ruleLine_,
+                                machine_.Clock};
+  WriteReplacement(run_, path, output.Sites, WritingInPlace::Allowed, [&](FileNumber file) {
+    StatementCopy copy(files_, file);
+    Printer printer(console_, copy);
+    output.WriteBulletin(printer, trap_, file, content);
+    written_[output.Role] = copy.Bytes();
+  });
+  results_.FilesWritten.emplace_back(path);
+  AnnounceDone(printer_);
+}
+
+int ReportRun::WriteOutputsOutsideTheBoard() {
+  results_.BoardName = config_.BoardName;
+  results_.NodeNumber = config_.NodeNumber;
+  results_.LogHandling = config_.LogHandling;
+  OutputSources sources{config_, results_, written_, std::nullopt};
+  const HostOutputFiles files{machine_.Outside, machine_.Growing};
+  int status = 0;
+  for (std::size_t i = 0; i < kOutputs.size(); ++i) {
+    if (!outputs_[i]) continue;
+    try {
+      kOutputs[i].WriteHost(files, sources, *outputs_[i], errorLines_);
+    } catch (const ErrorCondition& failure) {
+      const std::string what = failure.Detail() ? HostDetailText(*failure.Detail())
+                                                : machine_.Outside.AbsolutePath(*outputs_[i]);
+      errorLines_.push_back(what + "; the board's own files are all done");
+      if (status == 0) status = failure.Code();
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
-int RunReport(const Platform& platform, const std::optional<std::string>& webPage) {
-  auto state = std::make_unique<RunState>(platform);
-  if (webPage) state->Page.emplace(platform.Outside, *webPage);
-  ErrorTrap trap(state->ThePrinter, state->Files, state->Machine.Keys, state->Messages,
-                 platform.Messages);
-  trap.TellCuresWith([&](const ErrorCondition& failure) { return state->Cures.For(failure); });
-  int status = 0;
-  try {
-    RunSteps(*state, trap);
-  } catch (const ProgramEnd& end) {
-    status = end.Status;
-  } catch (const ErrorCondition& failure) {
-    status = trap.ReportUntrappedError(failure, kRun);
-  }
-  status = trap.CloseEverything(status);
-  // The one file outside the board, only once everything else is done.
-  if (status == 0 && state->Page)
-    status = state->Page->Publish(state->ColourBulletin, state->Config, state->Messages);
-  platform.Messages.WriteLines(state->Messages);
-  return status;
+int RunReport(const Platform& platform, const OutputPaths& outputs) {
+  return std::make_unique<ReportRun>(platform, outputs)->Run();
 }
 
 }  // namespace tolvarek

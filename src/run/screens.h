@@ -28,7 +28,7 @@ void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressS
 // What lineCount calls of ProgressLineStep print, the rows of the lines between two blocks
 // written once on the screen, which shows the same after each of them, and handed to a stream
 // as one piece repeated.
-void ProgressLinesStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
+void RepeatProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
                        std::int64_t lineCount);
 void ShowSummaryScreen(Printer& printer, const CallTally& tally);
 // Before each bulletin is saved; a blank line comes before the first.

@@ -29,11 +29,11 @@ struct ProgressScreen {
   ProgressBar bar;
 };
 
-// ProgressLinesStep prints and counts what as many ProgressLineStep calls would, whatever the
+// RepeatProgressLineStep prints and counts what as many ProgressLineStep calls would, whatever the
 // batches: across the first line, the lines that reach a block, the bar's last cell and the
 // blocks past it, for steps that draw no block at all, on a stream (also one whose row was left
 // open, where the banner does not fit) and on the screen.
-TEST(ProgressLinesStep, DoesWhatOneStepALineDoes) {
+TEST(RepeatProgressLineStep, DoesWhatOneStepALineDoes) {
   const std::vector<std::vector<std::int64_t>> batchings = {
       {1}, {2}, {3}, {9}, {10}, {11}, {32}, {1000}, {1, 8, 1, 10, 2, 31, 5}};
   const std::string openRow(40, 'r');
@@ -50,7 +50,7 @@ TEST(ProgressLinesStep, DoesWhatOneStepALineDoes) {
           for (std::int64_t done = 0, i = 0; done < lineCount; ++i) {
             const std::int64_t batch =
                 std::min(batches[static_cast<std::size_t>(i) % batches.size()], lineCount - done);
-            ProgressLinesStep(batched.printer, batched.bar, progressStep, batch);
+            RepeatProgressLineStep(batched.printer, batched.bar, progressStep, batch);
             done += batch;
           }
           const std::string where = std::to_string(lineCount) + " lines, step " +
@@ -75,9 +75,9 @@ TEST(ProgressLinesStep, DoesWhatOneStepALineDoes) {
 }
 
 // A batch of no lines prints nothing and leaves the bar to be drawn.
-TEST(ProgressLinesStep, NoLinesPrintNothing) {
+TEST(RepeatProgressLineStep, NoLinesPrintNothing) {
   ProgressScreen screen(true, "");
-  ProgressLinesStep(screen.printer, screen.bar, 10, 0);
+  RepeatProgressLineStep(screen.printer, screen.bar, 10, 0);
   EXPECT_EQ(screen.display.Output, "");
   EXPECT_TRUE(screen.bar.FirstDraw);
 }

@@ -16,14 +16,14 @@ constexpr StatementSite kCloseSettings{"ReadSettings.Close", kEndOfRunLine};
 // The settings that the callers read in the bulletins, taken as code page 437 from a file that
 // declares no encoding: one written in UTF-8 shows to them as other characters.
 void WarnOfUtf8ForTheCallers(const Settings& settings, const std::string& path,
-                             std::vector<std::string>& messages) {
+                             std::vector<std::string>& errorLines) {
   const struct {
     std::string_view name;
     const std::string& value;
   } shown[] = {{"board name", settings.BoardName}, {"node", settings.NodeNumber}};
   for (const auto& setting : shown) {
     if (!IsUtf8BeyondAscii(setting.value)) continue;
-    messages.push_back(path + ": warning: the " + std::string(setting.name) + " \"" +
+    errorLines.push_back(path + ": warning: the " + std::string(setting.name) + " \"" +
                        setting.value +
                        "\" is written in UTF-8, which the file does not declare, so callers see "
                        "\"" +
@@ -34,10 +34,10 @@ void WarnOfUtf8ForTheCallers(const Settings& settings, const std::string& path,
 
 }  // namespace
 
-void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
-                  std::vector<std::string>& messages, std::vector<std::string>& observations) {
+void ReadSettings(const RunContext& run) {
+  FileTable& files = run.Files;
   const FileNumber file = files.NextFreeFileNumber();
-  runner.Run(kOpenSettings, [&] {
+  run.Runner.Run(kOpenSettings, [&] {
     try {
       files.OpenFile(kSettingsFileName, file, FileMode::Input);
     } catch (const ErrorCondition& failure) {
@@ -47,9 +47,8 @@ void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
       Raise(ErrorNumber::FileNotFound, std::move(detail));
     }
   });
-  const TextEncoding encoding =
-      TakeByteOrderMark(files, runner, kTakeByteOrderMark, file, observations);
-  runner.Run(kReadFields, [&] {
+  const TextEncoding encoding = TakeByteOrderMark(run, kTakeByteOrderMark, file);
+  run.Runner.Run(kReadFields, [&] {
     InputRollback rollback(files, file);
     Settings read;
     read.BoardName = files.ReadTextField(file);
@@ -58,12 +57,12 @@ void ReadSettings(FileTable& files, StatementRunner& runner, Settings& settings,
     read.WorkDir = files.ReadTextField(file);
     read.LogHandling = files.ReadIntegerField(file);
     rollback.Keep();
-    settings = std::move(read);
+    run.Config = std::move(read);
   });
-  TellOfLineEnds(files, file, "the settings", messages, observations);
+  TellOfLineEnds(run, file, "the settings");
   if (encoding == TextEncoding::Cp437)
-    WarnOfUtf8ForTheCallers(settings, files.HostPathOf(file), messages);
-  runner.Run(kCloseSettings, [&] { files.CloseFile(file); });
+    WarnOfUtf8ForTheCallers(run.Config, files.HostPathOfFile(file), run.ErrorLines);
+  run.Runner.Run(kCloseSettings, [&] { files.CloseFile(file); });
 }
 
 }  // namespace tolvarek

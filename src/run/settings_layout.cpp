@@ -2,6 +2,7 @@
 
 #include "run/settings.h"
 #include "textio/error_number.h"
+#include "textio/named_files.h"
 
 namespace tolvarek {
 
@@ -28,7 +29,7 @@ SettingsLayout ReadLayout(FileTable& files, FileNumber file) {
 }  // namespace
 
 std::optional<SettingsLayout> ReadSettingsLayout(FileTable& files) {
-  if (!files.FactsOfFile(kSettingsFileName)) return std::nullopt;
+  if (!FactsOfFile(files.FileSystem(), kSettingsFileName)) return std::nullopt;
   const FileNumber file = files.NextFreeFileNumber();
   files.OpenFile(kSettingsFileName, file, FileMode::Input);
   try {

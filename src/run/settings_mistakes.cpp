@@ -8,6 +8,7 @@
 #include "platform/dos_name.h"
 #include "textio/error_number.h"
 #include "textio/text.h"
+#include "textio/named_files.h"
 
 namespace tolvarek {
 
@@ -30,7 +31,7 @@ std::string Named(SettingField field, std::string_view value) {
 // looked at.
 DosEntryKind KindOf(FileTable& files, std::string_view name) {
   try {
-    const std::optional<DosFileFacts> facts = files.FactsOfFile(name);
+    const std::optional<DosFileFacts> facts = FactsOfFile(files.FileSystem(), name);
     return facts ? facts->Kind : DosEntryKind::Nothing;
   } catch (const ErrorCondition&) {
     return DosEntryKind::Nothing;
@@ -40,7 +41,7 @@ DosEntryKind KindOf(FileTable& files, std::string_view name) {
 // Why the name check refuses a name, or nothing.
 std::optional<std::string> RefusalOf(FileTable& files, std::string_view name) {
   try {
-    files.FactsOfFile(name);
+    FactsOfFile(files.FileSystem(), name);
   } catch (const ErrorCondition& failure) {
     if (failure.Number() != ErrorNumber::BadFileName &&
         failure.Number() != ErrorNumber::DeviceUnavailable) {

@@ -22,6 +22,7 @@
 #include "textio/host_detail.h"
 #include "textio/integer_field.h"
 #include "textio/text.h"
+#include "textio/named_files.h"
 
 namespace tolvarek {
 
@@ -185,7 +186,7 @@ class Dialogue {
     if (asked == folders.rend()) return true;
     for (;;) {
       terminal_.Write("  " + Cp437ToUtf8(*asked) + " is not there: make the folder " +
-                      drive_.Files.HostPathOfName(*asked) + "? [Y/n] ");
+                      HostPathOfName(drive_.Files.FileSystem(), *asked) + "? [Y/n] ");
       const std::optional<std::string> answer = terminal_.ReadLine();
       if (!answer) return std::nullopt;
       const std::string reply = UpperCase(*answer);
@@ -204,8 +205,8 @@ void TellWritten(LineTerminal& terminal, FileTable& files, const BoardSetup& set
   for (const std::string& folder : foldersMade) {
     terminal.Write("Made the folder " + folder + ".\n");
   }
-  terminal.Write("Wrote " + files.HostPathOfName(kSettingsFileName) + ".\n");
-  const std::string dateFile = files.HostPathOfName(kDateFileName);
+  terminal.Write("Wrote " + HostPathOfName(files.FileSystem(), kSettingsFileName) + ".\n");
+  const std::string dateFile = HostPathOfName(files.FileSystem(), kDateFileName);
   if (storedDate) {
     terminal.Write("Wrote " + dateFile + ": the first report counts from " + *storedDate + ".\n");
   } else {
@@ -214,7 +215,7 @@ void TellWritten(LineTerminal& terminal, FileTable& files, const BoardSetup& set
   const std::string log =
       setup.Values[static_cast<std::size_t>(SettingField::WorkDir)] + "\\CALLERS.LOG";
   terminal.Write("The board's caller log goes in " + Cp437ToUtf8(UpperCase(log)) + " (" +
-                 files.HostPathOfName(log) + "); then run tolvarek in this folder.\n");
+                 HostPathOfName(files.FileSystem(), log) + "); then run tolvarek in this folder.\n");
 }
 
 }  // namespace
@@ -228,8 +229,8 @@ int RunSetup(const SetupPlatform& platform, const SetupRequest& request) {
   std::vector<std::string> messages;
   int status = kBadCommandLine;
   try {
-    const BoardDrive drive{files, files.HostPathOfName("C:\\"), TheHostTerms()};
-    const Values current = CurrentValues(files, platform.Messages);
+    const BoardDrive drive{files, HostPathOfName(files.FileSystem(), "C:\\"), TheHostTerms()};
+    const Values current = CurrentValues(files, platform.StandardError);
     std::optional<BoardSetup> setup;
     if (request.GivesValues()) {
       setup = FromOptions(request, current, drive, messages);
@@ -270,7 +271,7 @@ int RunSetup(const SetupPlatform& platform, const SetupRequest& request) {
   } catch (const ErrorCondition&) {
     // Setup reads and writes whole files, each closed when it is done: nothing is left to lose.
   }
-  platform.Messages.WriteLines(messages);
+  platform.StandardError.WriteLines(messages);
   return status;
 }
 

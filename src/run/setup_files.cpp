@@ -5,6 +5,7 @@
 #include "run/setup_values.h"
 #include "run/stored_date.h"
 #include "textio/today_text.h"
+#include "textio/named_files.h"
 
 namespace tolvarek {
 
@@ -35,10 +36,10 @@ std::vector<std::string> MakeBoardFolders(FileTable& files, StatementRunner& run
                                           const BoardSetup& setup) {
   std::vector<std::string> made;
   for (const std::string& folder : setup.FoldersToMake) {
-    const std::optional<DosFileFacts> there = files.FactsOfFile(folder);
+    const std::optional<DosFileFacts> there = FactsOfFile(files.FileSystem(), folder);
     if (there && there->Kind == DosEntryKind::Directory) continue;
     runner.Run(kMakeFolder, [&] { files.MakeDirectory(folder); });
-    made.push_back(files.HostPathOfName(folder));
+    made.push_back(HostPathOfName(files.FileSystem(), folder));
   }
   return made;
 }
@@ -47,16 +48,19 @@ std::optional<std::string> WriteBoardFiles(FileTable& files, Printer& printer,
                                            StatementRunner& runner, const BoardSetup& setup,
                                            const Calendar& clock,
                                            std::vector<std::string>& messages) {
-  WriteReplacement(files, runner, kSettingsFileName, kSettingsSites, messages,
-                   WritingInPlace::Refused,
-                   [&](FileNumber file) { PrintSettings(printer, runner, file, setup); });
-  if (!setup.Date && files.FactsOfFile(kDateFileName)) return std::nullopt;
-  // Read once, so that the sysop is told the date the file holds.
+  // The day is read once, so that the sysop is told the date the file holds.
   const FixedCalendar calendar(setup.Date.value_or(clock.Today()));
-  NewStoredDate date(files, printer, runner, calendar, messages);
+  Settings settings;
+  RunResults results;
+  std::vector<std::string> observations;
+  const RunContext run{files, runner, printer, calendar, messages, observations, settings, results};
+  WriteReplacement(run, kSettingsFileName, kSettingsSites, WritingInPlace::Refused,
+                   [&](FileNumber file) { PrintSettings(printer, runner, file, setup); });
+  if (!setup.Date && FactsOfFile(files.FileSystem(), kDateFileName)) return std::nullopt;
+  NewStoredDate date(run);
   date.Prepare();
   date.Store();
-  return TodayText(calendar);
+  return results.DateStored;
 }
 
 }  // namespace tolvarek

@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "run/text_file_notes.h"
+#include "textio/file_name.h"
 #include "textio/today_text.h"
 
 namespace tolvarek {
@@ -18,50 +19,61 @@ constexpr ReplacementSites kNewDateSites{{"WriteStoredDate.Open", kEndOfRunLine}
                                          {"WriteStoredDate.Replace", kEndOfRunLine}};
 constexpr StatementSite kPrintNewDate{"WriteStoredDate.Print", kEndOfRunLine};
 
-}  // namespace
-
-void ReadStoredDate(FileTable& files, StatementRunner& runner, std::string& fromDate,
-                    std::vector<std::string>& messages, std::vector<std::string>& observations,
-                    bool tell) {
-  std::vector<std::string> warnings;
-  std::vector<std::string> notes;
+// The date as it stands, with what reading it told: the run's own or nothing when `tell` is
+// false.
+std::string ReadDate(const RunContext& run, bool tell) {
+  std::vector<std::string> errorLines;
+  std::vector<std::string> observations;
+  const RunContext quiet{run.Files,  run.Runner,   run.ThePrinter, run.Clock,
+                         errorLines, observations, run.Config,     run.Results};
+  const RunContext& told = tell ? run : quiet;
+  FileTable& files = run.Files;
+  std::string date;
   const FileNumber file = files.NextFreeFileNumber();
-  runner.Run(kOpenStoredDate, [&] { files.OpenFile(kDateFileName, file, FileMode::Input); });
-  TakeByteOrderMark(files, runner, kTakeByteOrderMark, file, notes);
-  runner.Run(kReadStoredDate, [&] { fromDate = files.ReadTextField(file); });
-  TellOfLineEnds(files, file, "the date", warnings, notes);
-  if (!IsDateText(fromDate)) {
-    warnings.push_back(files.HostPathOf(file) + ": warning: it holds \"" + Cp437ToUtf8(fromDate) +
-                       "\", which is no date of the form MM-DD-YYYY; it is taken as it stands "
-                       "where the bulletins show the stored date, and a completed run stores "
-                       "today's date in its place");
+  run.Runner.Run(kOpenStoredDate, [&] { files.OpenFile(kDateFileName, file, FileMode::Input); });
+  TakeByteOrderMark(told, kTakeByteOrderMark, file);
+  run.Runner.Run(kReadStoredDate, [&] { date = files.ReadTextField(file); });
+  TellOfLineEnds(told, file, "the date");
+  if (!IsDateText(date)) {
+    told.ErrorLines.push_back(files.HostPathOfFile(file) + ": warning: it holds \"" +
+                              Cp437ToUtf8(date) +
+                              "\", which is no date of the form MM-DD-YYYY; it is taken as it "
+                              "stands where the bulletins show the stored date, and a completed "
+                              "run stores today's date in its place");
   }
-  runner.Run(kCloseStoredDate, [&] { files.CloseFile(file); });
-  if (!tell) return;
-  messages.insert(messages.end(), warnings.begin(), warnings.end());
-  observations.insert(observations.end(), notes.begin(), notes.end());
+  run.Runner.Run(kCloseStoredDate, [&] { files.CloseFile(file); });
+  return date;
 }
 
-NewStoredDate::NewStoredDate(FileTable& files, Printer& printer, StatementRunner& runner,
-                             const Calendar& calendar, std::vector<std::string>& messages)
-    : printer_(printer),
-      runner_(runner),
-      calendar_(calendar),
-      replacement_(files, runner, kDateFileName, kNewDateSites, messages,
-                   WritingInPlace::Refused) {}
+}  // namespace
+
+void ReadStoredDate(const RunContext& run) {
+  run.Results.DateRead = ReadDate(run, true);
+  run.Results.Tally.FromDate = run.Results.DateRead;
+}
+
+void ReadStoredDateAgain(const RunContext& run) {
+  run.Results.Tally.FromDate = ReadDate(run, false);
+}
+
+NewStoredDate::NewStoredDate(const RunContext& run)
+    : run_(run), replacement_(run, kDateFileName, kNewDateSites, WritingInPlace::Refused) {}
 
 void NewStoredDate::Prepare() {
   replacement_.Prepare([&](FileNumber file) { PrintDate(file); });
+  run_.Results.DateStored = TodayText(run_.Clock);
 }
 
 void NewStoredDate::Store() {
   replacement_.Finish([&](FileNumber file) { PrintDate(file); });
+  run_.Results.FilesWritten.push_back(
+      CheckFileName(kDateFileName, Wildcards::Refused, run_.Files.FileSystem()));
 }
 
 void NewStoredDate::PrintDate(FileNumber file) {
-  runner_.Run(kPrintNewDate, [&] {
-    printer_.SelectOutput(file).BeginQuotedOutput().PrintText(TodayText(calendar_),
-                                                              Separator::EndOfStatement);
+  run_.Runner.Run(kPrintNewDate, [&] {
+    run_.ThePrinter.SelectOutput(file).BeginQuotedOutput().PrintText(TodayText(run_.Clock),
+                                                                     Separator::EndOfStatement);
   });
 }
 

@@ -4,37 +4,38 @@
 
 namespace tolvarek {
 
-TextEncoding TakeByteOrderMark(FileTable& files, StatementRunner& runner, const StatementSite& site,
-                               FileNumber file, std::vector<std::string>& observations) {
+TextEncoding TakeByteOrderMark(const RunContext& run, const StatementSite& site, FileNumber file) {
   TextEncoding encoding = TextEncoding::Cp437;
-  runner.Run(site, [&] { encoding = files.TakeByteOrderMark(file); });
+  run.Runner.Run(site, [&] { encoding = run.Files.TakeByteOrderMark(file); });
   if (encoding != TextEncoding::Cp437) {
     const std::string name(EncodingName(encoding));
-    observations.push_back(files.HostPathOf(file) + ": its byte-order mark declares " + name +
-                           "; it was read as " + name + ", in code page 437");
+    run.Observations.push_back(run.Files.HostPathOfFile(file) + ": its byte-order mark declares " +
+                               name + "; it was read as " + name + ", in code page 437");
   }
   return encoding;
 }
 
-void TellOfLineEnds(const FileTable& files, FileNumber file, std::string_view whatMayBeOff,
-                    std::vector<std::string>& messages, std::vector<std::string>& observations) {
-  const InputFile& input = files.InputOf(file);
-  const std::string path = files.HostPathOf(file);
-  if (input.LineFeedEnds()) {
-    observations.push_back(path +
-                           ": most of its lines end in LF without CR, as Unix tools write text; it "
-                           "was read with LF as the line end");
+void TellOfLineEnds(const RunContext& run, FileNumber file, std::string_view whatMayBeOff) {
+  TellOfLineEnds(run, run.Files.LineEndsOf(file), run.Files.HostPathOfFile(file), whatMayBeOff);
+}
+
+void TellOfLineEnds(const RunContext& run, const FileLineEnds& lineEnds, const std::string& path,
+                    std::string_view whatMayBeOff) {
+  if (lineEnds.LineFeedEnds) {
+    run.Observations.push_back(path +
+                               ": most of its lines end in LF without CR, as Unix tools write "
+                               "text; it was read with LF as the line end");
     return;
   }
-  const LineFeedsInLines& lineFeeds = input.LineFeedsNoted();
+  const LineFeedsInLines& lineFeeds = lineEnds.LineFeeds;
   if (lineFeeds.Count == 0) return;
   const std::string more =
       lineFeeds.Count == 1 ? "" : ", and so do " + std::to_string(lineFeeds.Count - 1) + " more";
-  messages.push_back(path + ": warning: line " + std::to_string(lineFeeds.FirstLine) +
-                     ", at byte offset " + std::to_string(lineFeeds.FirstOffset) +
-                     ", ends in LF without CR" + more +
-                     "; such a line is read together with the line after it, so " +
-                     std::string(whatMayBeOff) + " may be off");
+  run.ErrorLines.push_back(path + ": warning: line " + std::to_string(lineFeeds.FirstLine) +
+                           ", at byte offset " + std::to_string(lineFeeds.FirstOffset) +
+                           ", ends in LF without CR" + more +
+                           "; such a line is read together with the line after it, so " +
+                           std::string(whatMayBeOff) + " may be off");
 }
 
 }  // namespace tolvarek

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "doubles/fake_file_system.h"
-#include "textio/direct_runner.h"
+#include "support/test_run.h"
 
 namespace tolvarek {
 namespace {
@@ -44,17 +44,14 @@ TEST(TextFileNotes, WarningsAreMessagesAndFilesAsTheirWritersMeantThemObservatio
   for (const auto& c : cases) {
     FakeFileSystem disk;
     disk.AddFile("C:\\TEST.DEF", c.bytes);
-    FileTable files(disk);
-    DirectRunner runner;
-    files.OpenFile("TEST.DEF", 1, FileMode::Input);
-    std::vector<std::string> messages;
-    std::vector<std::string> observations;
-    TakeByteOrderMark(files, runner, {}, 1, observations);
+    TestRun run(disk);
+    run.Files.OpenFile("TEST.DEF", 1, FileMode::Input);
+    TakeByteOrderMark(run.Context(), {}, 1);
     std::string line;
-    while (!files.AtEndOfFile(1)) files.ReadLine(1, line);
-    TellOfLineEnds(files, 1, "the values", messages, observations);
-    EXPECT_EQ(messages, c.messages) << c.bytes;
-    EXPECT_EQ(observations, c.observations) << c.bytes;
+    while (!run.Files.AtEndOfFile(1)) run.Files.ReadLine(1, line);
+    TellOfLineEnds(run.Context(), 1, "the values");
+    EXPECT_EQ(run.ErrorLines, c.messages) << c.bytes;
+    EXPECT_EQ(run.Observations, c.observations) << c.bytes;
   }
 }
 

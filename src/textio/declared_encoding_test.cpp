@@ -95,7 +95,7 @@ TEST_F(DeclaredEncodingTest, FieldsAndLinesAreTheTextInCodePage437) {
       EXPECT_EQ(line, "c:\\b\x81\\x") << file.what;
       EXPECT_EQ(files.ReadIntegerField(1), 0) << file.what;
       EXPECT_TRUE(files.AtEndOfFile(1)) << file.what;
-      EXPECT_EQ(files.InputOf(1).LineFeedEnds(), lineFeedEnds) << file.what;
+      EXPECT_EQ(files.LineEndsOf(1).LineFeedEnds, lineFeedEnds) << file.what;
       files.CloseFile(1);
     }
   }
@@ -191,7 +191,7 @@ TEST_F(DeclaredEncodingTest, OffsetsAreInTheFile) {
             "C:\\TEST.DEF: cannot read: the number at byte offset 6 is beyond -32768 to 32767");
   files.ReadTextField(1);
   files.ReadTextField(1);
-  const LineFeedsInLines& noted = files.InputOf(1).LineFeedsNoted();
+  const LineFeedsInLines noted = files.LineEndsOf(1).LineFeeds;
   EXPECT_EQ(noted.Count, 1u);
   EXPECT_EQ(noted.FirstLine, 2u);
   EXPECT_EQ(noted.FirstOffset, 20u);

@@ -5,15 +5,14 @@
 #include <utility>
 #include <variant>
 
-#include "platform/cp437.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 #include "textio/error_number.h"
-#include "textio/field_reader.h"
 #include "textio/file_error.h"
 #include "textio/file_name.h"
 #include "textio/input_file.h"
-#include "textio/line_reader.h"
+#include "textio/input_reads.h"
+#include "textio/named_files.h"
 #include "textio/output_file.h"
 #include "textio/wildcard.h"
 
@@ -46,58 +45,6 @@ auto& FileIn(EntryType& entry, ErrorNumber wrongMode) {
 template <typename EntryType>
 DosHandle HandleOf(const EntryType& entry) {
   return std::visit([](const auto& file) { return file.Handle(); }, entry.File);
-}
-
-// A read that fails leaves the file where it stood.
-template <typename Read>
-decltype(auto) Atomically(InputFile& file, Read&& read) {
-  const InputMark mark = file.Mark();
-  try {
-    return std::forward<Read>(read)();
-  } catch (...) {
-    file.Restore(mark);
-    throw;
-  }
-}
-
-enum class ReadKind { Line, Field };
-
-// What the sysop is told of a failure that a read found in a file's bytes: where it is.
-std::string ReadFailureCause(ErrorNumber number, ReadKind kind, const InputFile& file) {
-  const std::string offset = std::to_string(file.Mark().FileOffset);
-  switch (number) {
-    case ErrorNumber::IllegalFunctionCall:
-      if (kind == ReadKind::Line) {
-        return "line " + std::to_string(file.LinesTaken() + 1) + ", at byte offset " + offset +
-               ", is longer than 32,767 characters";
-      }
-      return "the field at byte offset " + offset + " is longer than 32,767 characters";
-    case ErrorNumber::InputPastEndOfFile:
-      return "the file ends before the value being read";
-    case ErrorNumber::Overflow:
-      return "the number at byte offset " + offset + " is beyond -32768 to 32767";
-    case ErrorNumber::TypeMismatch:
-      return "the number at byte offset " + offset + " does not suit its type mark";
-    default:
-      return {};
-  }
-}
-
-// A read that fails leaves the file where it stood, and one that failed on the file's bytes
-// rather than on the disk says where.
-template <typename Read>
-decltype(auto) ReadAtomically(const DosFileSystem& fileSystem, InputFile& file, ReadKind kind,
-                              Read&& read) {
-  try {
-    return Atomically(file, std::forward<Read>(read));
-  } catch (const ErrorCondition& failure) {
-    std::string cause =
-        failure.Detail() ? std::string() : ReadFailureCause(failure.Number(), kind, file);
-    if (cause.empty()) throw;
-    Raise(failure.Number(),
-          HostDetail{fileSystem.HostPathOfOpenFile(file.Handle()),
-                     std::string(OperationWords(FileOperation::Read)), std::move(cause)});
-  }
 }
 
 // A block that the disk takes short closes the file and frees its number.
@@ -151,29 +98,6 @@ void GiveUpOutput(DosFileSystem& fileSystem, const std::string& fullName,
   }
 }
 
-// A missing directory is refused, naming the folder (where a file is to be saved), or means that
-// there is no file.
-enum class MissingDirectory { MeansNoFile, IsRefused };
-
-// The facts of the file a full name reaches, nothing when there is none; another refusal is the
-// error number it has in the operation.
-std::optional<DosFileFacts> FactsOfFullName(DosFileSystem& fileSystem, const std::string& fullName,
-                                            FileOperation operation, MissingDirectory missing) {
-  try {
-    return fileSystem.FactsOf(fullName);
-  } catch (const DosFault& fault) {
-    if (fault.Kind() == DosFailure::FileNotFound) return std::nullopt;
-    if (fault.Kind() != DosFailure::PathNotFound) {
-      RaiseRefusal(operation, fault, fileSystem.HostPathOf(fullName));
-    }
-    if (missing == MissingDirectory::MeansNoFile) return std::nullopt;
-    Raise(ErrorNumber::PathNotFound,
-          HostDetail{fileSystem.HostPathOf(std::string(DirectoryPart(fullName))),
-                     "cannot save " + Cp437ToUtf8(LastComponent(fullName)) + " in this folder",
-                     std::string(fault.Cause())});
-  }
-}
-
 // A file that may not be opened for output, told as the host's refusals are.
 [[noreturn]] void RefuseOutput(std::string hostPath, std::string cause) {
   Raise(ErrorNumber::PathFileAccessError,
@@ -214,10 +138,7 @@ void FileTable::OpenFile(std::string_view name, FileNumber number, FileMode mode
   } else {
     const OutputHandle output = OpenForOutput(fileSystem_, fullName);
     try {
-      const DosFileIdentity written =
-          CallFileSystem(FileOperation::OpenOutput, fileSystem_, output.Handle,
-                         [&] { return fileSystem_.FactsOf(output.Handle).Identity; });
-      RefuseOutputOverReadFile(written, fileSystem_.HostPathOfOpenFile(output.Handle));
+      RefuseOutputOverReadFile(output.Handle);
     } catch (...) {
       GiveUpOutput(fileSystem_, fullName, output);
       throw;
@@ -241,41 +162,33 @@ void FileTable::CloseFile(FileNumber number) {
   CallFileSystem(operation, fileSystem_, handle, [&] { fileSystem_.Close(handle); });
 }
 
+void FileTable::AdoptOutputFile(std::string_view fullName, FileNumber number, DosHandle handle) {
+  if (!InRange(number)) Raise(ErrorNumber::BadFileNameOrNumber);
+  if (entries_[Slot(number)]) Raise(ErrorNumber::FileAlreadyOpen);
+  entries_[Slot(number)] = std::make_unique<Entry>(
+      Entry{CanonicalDosName(fullName), OutputFile(fileSystem_, handle)});
+}
+
 bool FileTable::AtEndOfFile(FileNumber number) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
-  return Atomically(file, [&] { return file.Peek() == kEndOfFile; });
+  return AtEndOfInput(FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode));
 }
 
 void FileTable::ReadLine(FileNumber number, std::string& line) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  const bool ownLineCopy = ReadAtomically(fileSystem_, file, ReadKind::Line,
-                                          [&] { return ReadInputLine(file, lineScratch_); });
-  if (!ownLineCopy) file.LoseOwnLineCopy();
-  line.swap(lineScratch_);
-}
-
-InputFile& FileTable::InputOf(FileNumber number) {
-  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
-}
-
-const InputFile& FileTable::InputOf(FileNumber number) const {
-  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
+  ReadLineOfInput(FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile), line,
+                  lineScratch_);
 }
 
 std::string FileTable::ReadTextField(FileNumber number) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  std::string field =
-      ReadAtomically(fileSystem_, file, ReadKind::Field, [&] { return ReadInputTextField(file); });
-  file.LoseOwnLineCopy();
-  return field;
+  return ReadTextFieldOfInput(FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile));
 }
 
 std::int16_t FileTable::ReadIntegerField(FileNumber number) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile);
-  const std::int16_t field = ReadAtomically(fileSystem_, file, ReadKind::Field,
-                                            [&] { return ReadInputIntegerField(file); });
-  file.LoseOwnLineCopy();
-  return field;
+  return ReadIntegerFieldOfInput(
+      FileIn<InputFile>(EntryFor(number), ErrorNumber::InputPastEndOfFile));
+}
+
+FileLineEnds FileTable::LineEndsOf(FileNumber number) const {
+  return FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode).LineEndsRead();
 }
 
 void FileTable::DeleteFiles(std::string_view name) {
@@ -320,90 +233,11 @@ std::string FileTable::RenameFile(std::string_view from, std::string_view to) {
   }
 }
 
-void FileTable::CommitDirectoryOf(std::string_view name) {
-  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
-  const std::string directory(DirectoryPart(fullName));
-  CallFileSystem(FileOperation::Write, fileSystem_, directory,
-                 [&] { fileSystem_.CommitDirectory(directory); });
-}
-
 void FileTable::MakeDirectory(std::string_view name) {
   const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
   CallFileSystem(FileOperation::Create, fileSystem_, fullName,
                  [&] { fileSystem_.MakeDirectory(fullName); });
-  CommitDirectoryOf(fullName);
-}
-
-FileTable::OpenedReplacement FileTable::OpenReplacement(std::string_view name, FileNumber number,
-                                                        bool mayWriteInPlace) {
-  if (name.empty()) Raise(ErrorNumber::BadFileNameOrNumber);
-  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
-  if (!InRange(number)) Raise(ErrorNumber::BadFileNameOrNumber);
-  if (entries_[Slot(number)]) Raise(ErrorNumber::FileAlreadyOpen);
-  std::string canonicalName = CanonicalDosName(fullName);
-  if (IsOpenUnder(canonicalName)) Raise(ErrorNumber::FileAlreadyOpen);
-  // A missing directory is refused here, so that the sysop is told the name of the file itself.
-  const std::optional<DosFileFacts> replaced = FactsOfFullName(
-      fileSystem_, fullName, FileOperation::OpenOutput, MissingDirectory::IsRefused);
-  if (replaced && replaced->Kind == DosEntryKind::Directory) {
-    RefuseOutput(fileSystem_.HostPathOf(fullName), "it is a directory");
-  }
-  if (replaced && replaced->Kind == DosEntryKind::NotAFile) {
-    RefuseOutput(fileSystem_.HostPathOf(fullName), "not a regular file");
-  }
-  if (replaced && replaced->ReadOnly) {
-    RefuseOutput(fileSystem_.HostPathOf(fullName), "the file has no write permission (read-only)");
-  }
-  const DosFilePlace place = CallFileSystem(FileOperation::Create, fileSystem_, fullName,
-                                            [&] { return fileSystem_.PlaceOf(fullName); });
-  if (place.File) RefuseOutputOverReadFile(*place.File, fileSystem_.HostPathOf(fullName));
-  const DosReplacement started = CallFileSystem(FileOperation::Create, fileSystem_, fullName, [&] {
-    return fileSystem_.BeginReplacement(fullName, mayWriteInPlace);
-  });
-  try {
-    entries_[Slot(number)] = std::make_unique<Entry>(
-        Entry{std::move(canonicalName), OutputFile(fileSystem_, started.Handle)});
-  } catch (...) {
-    fileSystem_.AbandonReplacement(started.Handle);
-    throw;
-  }
-  return {started.Handle, started.Way, started.LeftoversRemoved};
-}
-
-std::string FileTable::FinishReplacement(DosHandle ticket, std::string_view name) {
-  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
-  return CallFileSystem(FileOperation::Rename, fileSystem_, fullName,
-                        [&] { return fileSystem_.FinishReplacement(ticket); });
-}
-
-void FileTable::AbandonReplacement(DosHandle ticket) {
-  fileSystem_.AbandonReplacement(ticket);
-}
-
-DosFilePlace FileTable::PlaceOf(std::string_view name) {
-  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
-  return CallFileSystem(FileOperation::OpenInput, fileSystem_, fullName,
-                        [&] { return fileSystem_.PlaceOf(fullName); });
-}
-
-void FileTable::ProtectFromOutput(std::string_view name) {
-  try {
-    protectedName_ = CheckFileName(name, Wildcards::Refused, fileSystem_);
-  } catch (const ErrorCondition&) {
-    protectedName_.reset();
-  }
-}
-
-DosFileFacts FileTable::FactsOfOpenFile(FileNumber number) {
-  const DosHandle handle = HandleOf(EntryFor(number));
-  return CallFileSystem(FileOperation::Read, fileSystem_, handle,
-                        [&] { return fileSystem_.FactsOf(handle); });
-}
-
-std::optional<DosFileFacts> FileTable::FactsOfFile(std::string_view name) {
-  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
-  return FactsOfFullName(fileSystem_, fullName, FileOperation::OpenInput,
-                         MissingDirectory::MeansNoFile);
+  CommitDirectoryOf(fileSystem_, fullName);
 }
 
 void FileTable::CloseAll() {
@@ -448,20 +282,15 @@ void FileTable::WriteStatement(FileNumber number, std::string_view bytes,
 }
 
 TextEncoding FileTable::TakeByteOrderMark(FileNumber number) {
-  InputFile& file = FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode);
-  return Atomically(file, [&] { return file.TakeByteOrderMark(); });
+  return TakeByteOrderMarkOfInput(FileIn<InputFile>(EntryFor(number), ErrorNumber::BadFileMode));
 }
 
-std::string FileTable::HostPathOf(FileNumber number) const {
+std::string FileTable::HostPathOfFile(FileNumber number) const {
   return fileSystem_.HostPathOfOpenFile(HandleOf(EntryFor(number)));
 }
 
-std::string FileTable::HostPathOfName(std::string_view name) const {
-  try {
-    return fileSystem_.HostPathOf(CheckFileName(name, Wildcards::Refused, fileSystem_));
-  } catch (const ErrorCondition&) {
-    return Cp437ToUtf8(name);
-  }
+bool FileTable::IsOpenUnderName(std::string_view name) const {
+  return IsOpenUnder(CanonicalDosName(CheckFileName(name, Wildcards::Refused, fileSystem_)));
 }
 
 bool FileTable::IsOpen(FileNumber number) const {
@@ -478,25 +307,20 @@ const FileTable::Entry& FileTable::EntryFor(FileNumber number) const {
   return *entries_[Slot(number)];
 }
 
-void FileTable::RefuseOutputOverReadFile(const DosFileIdentity& written,
-                                         const std::string& outputPath) {
+void FileTable::RefuseOutputOverReadFile(DosHandle output) {
+  const auto identityOf = [&](DosHandle handle) {
+    return CallFileSystem(FileOperation::OpenOutput, fileSystem_, handle,
+                          [&] { return fileSystem_.FactsOf(handle).Identity; });
+  };
+  const DosFileIdentity written = identityOf(output);
   for (const auto& entry : entries_) {
     if (!entry || !std::holds_alternative<InputFile>(entry->File)) continue;
     const DosHandle input = HandleOf(*entry);
-    const DosFileIdentity read = CallFileSystem(FileOperation::OpenOutput, fileSystem_, input, [&] {
-      return fileSystem_.FactsOf(input).Identity;
-    });
-    if (read == written) {
-      RefuseOutput(outputPath, "the file is " + fileSystem_.HostPathOfOpenFile(input) +
-                                   " under another name, which is being read");
+    if (identityOf(input) == written) {
+      RefuseOutput(fileSystem_.HostPathOfOpenFile(output),
+                   "the file is " + fileSystem_.HostPathOfOpenFile(input) +
+                       " under another name, which is being read");
     }
-  }
-  if (!protectedName_) return;
-  const std::optional<DosFileFacts> guarded = FactsOfFullName(
-      fileSystem_, *protectedName_, FileOperation::OpenOutput, MissingDirectory::MeansNoFile);
-  if (guarded && guarded->Identity == written) {
-    RefuseOutput(outputPath, "the file is the caller log " +
-                                 fileSystem_.HostPathOf(*protectedName_) + " under another name");
   }
 }
 

@@ -3,15 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/dos_file_place.h"
 #include "platform/dos_file_system.h"
 #include "textio/declared_encoding.h"
+#include "textio/input_file.h"
 #include "textio/output_channels.h"
 
 namespace tolvarek {
@@ -20,30 +17,13 @@ inline constexpr FileNumber kHighestFileNumber = 255;
 
 enum class FileMode { Input = 1, Output = 2 };
 
-// Size of the buffer of every open file: one block per read or write request.
-inline constexpr std::size_t kFileBlockSize = 64 * 1024;
-// An input buffer has this many readable bytes past its block, so that a vector scan of lines
-// taken from it may look past their end without leaving the buffer.
-inline constexpr std::size_t kReadAhead = 128;
-
-class InputFile;
 class OutputFile;
 
-// Where an input file stands, so that a read that failed can be undone exactly.
-struct InputMark {
-  // In the file's text, and in its bytes: they differ in a file of a declared encoding.
-  std::uint64_t Offset = 0;
-  std::uint64_t FileOffset = 0;
-  bool MoreData = true;
-  std::uint64_t LinesTaken = 0;
-  std::uint64_t LineStart = 0;
-  bool AfterCarriageReturn = false;
-};
-
-// The open-file table: sequential text files reached through numbers 1 to 255. Every failure is
-// thrown as an ErrorCondition, and every operation that fails has no effect: a read that fails
-// leaves the file where it stood, a print statement that fails leaves nothing in the file's
-// buffer, so a retry neither loses nor doubles a byte.
+// The open-file table: what a BASIC program's files are, sequential text files reached through
+// numbers 1 to 255, their opening and closing, and the reads and writes of its statements. Every
+// failure is thrown as an ErrorCondition, and every operation that fails has no effect: a read
+// that fails leaves the file where it stood, a print statement that fails leaves nothing in the
+// file's buffer, so a retry neither loses nor doubles a byte.
 class FileTable : public OutputChannels {
  public:
   explicit FileTable(DosFileSystem& fileSystem);
@@ -52,18 +32,21 @@ class FileTable : public OutputChannels {
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
+  // The file system the files are on, for what is asked of files by their names.
+  DosFileSystem& FileSystem() const { return fileSystem_; }
+
   // The smallest number that no open file holds; it reserves nothing.
   FileNumber NextFreeFileNumber() const;
+  // Opens a file for output that is, under another name, a file open for input: refused with 75.
   void OpenFile(std::string_view name, FileNumber number, FileMode mode);
+  // Takes a file that the file system opened for writing (a replacement's) under a number, as
+  // OpenFile for output would have it; error 55 when the number is taken.
+  void AdoptOutputFile(std::string_view fullName, FileNumber number, DosHandle handle);
   // Writes what waits in an output buffer and frees the number; a number not open is ignored.
   void CloseFile(FileNumber number);
   bool AtEndOfFile(FileNumber number);
   // One whole line, without its line end, into line (whose storage is reused).
   void ReadLine(FileNumber number, std::string& line);
-  // The input file of a number, for a reader that takes lines straight from its buffer (see
-  // LogReader); error 54 for a file open for output.
-  InputFile& InputOf(FileNumber number);
-  const InputFile& InputOf(FileNumber number) const;
   // Takes the byte-order mark that an editor may put at the start of a text file, which no DOS
   // file begins with: from then on the file's text is read in the encoding it declares, as code
   // page 437 (see InputFile). The encoding; Cp437 when there is no mark. Only before the first
@@ -71,6 +54,8 @@ class FileTable : public OutputChannels {
   TextEncoding TakeByteOrderMark(FileNumber number);
   std::string ReadTextField(FileNumber number);
   std::int16_t ReadIntegerField(FileNumber number);
+  // How the lines of an input file ended, as far as it has been read.
+  FileLineEnds LineEndsOf(FileNumber number) const;
   // Deletes every normal file that matches the name (wildcards allowed in its last component).
   void DeleteFiles(std::string_view name);
 
@@ -79,41 +64,9 @@ class FileTable : public OutputChannels {
   // Renames a closed file; the name check applies to both names. A file renamed over another takes
   // its mode, owner and group: what of them could not be kept, for the sysop (empty when all was).
   std::string RenameFile(std::string_view from, std::string_view to);
-  // Brings the entries of the directory that holds a file to stable storage: a rename or a
-  // deletion there is safe from a power failure only once its directory is committed.
-  void CommitDirectoryOf(std::string_view name);
   // Makes a directory in one that exists, and commits the directory that holds it.
   void MakeDirectory(std::string_view name);
 
-  // A replacement opened under a number (see DosFileSystem::BeginReplacement): the ticket that
-  // finishes or gives it up once its file is closed, how it writes, and the host paths of what was
-  // left at its scratch name and removed.
-  struct OpenedReplacement {
-    DosHandle Ticket = 0;
-    DosReplacementWay Way = DosReplacementWay::Replaced;
-    std::vector<std::string> LeftoversRemoved;
-  };
-  // Opens the replacement of a file under a number, refused as opening the file for output would
-  // be: 55 when it is open, 75 when it is read-only, a directory or no file at all (a FIFO, a
-  // device), when it is a file being read under another name, or when its name no longer leads
-  // where it led when the run first asked; 76 when its directory is missing.
-  OpenedReplacement OpenReplacement(std::string_view name, FileNumber number, bool mayWriteInPlace);
-  // Puts a replacement whose file is closed in place: what of the old file's mode, owner and group
-  // could not be kept, for the sysop (empty when all was).
-  std::string FinishReplacement(DosHandle ticket, std::string_view name);
-  // Gives a replacement up: its scratch file goes; never fails.
-  void AbandonReplacement(DosHandle ticket);
-  // What a name leads to on the host once its links are followed.
-  DosFilePlace PlaceOf(std::string_view name);
-
-  // No file may be opened for output that is this one under any name: the caller log, which a
-  // link could otherwise let a bulletin or the archive cut. Nothing for a name the check refuses.
-  void ProtectFromOutput(std::string_view name);
-
-  // What the file system keeps about an open file, and about the file a name reaches (nothing
-  // when there is none).
-  DosFileFacts FactsOfOpenFile(FileNumber number);
-  std::optional<DosFileFacts> FactsOfFile(std::string_view name);
   // Closes every open file, the first failure thrown after all are released.
   void CloseAll();
   // Releases a file without writing what waits in its buffer (a file being given up).
@@ -128,24 +81,21 @@ class FileTable : public OutputChannels {
   // A write that the disk takes short is error 61: the file is then closed and its number freed.
   void WriteStatement(FileNumber number, std::string_view bytes, std::uint8_t columnAfter) override;
   bool IsOpen(FileNumber number) const;
-  // Where an open file, or a file by its name, lies on the host, for messages to the sysop; a
-  // name the check refuses is given as it stands.
-  std::string HostPathOf(FileNumber number) const;
-  std::string HostPathOfName(std::string_view name) const;
+  // Whether a file of that name is open under any number (the name check applies).
+  bool IsOpenUnderName(std::string_view name) const;
+  // Where an open file lies on the host, for messages to the sysop.
+  std::string HostPathOfFile(FileNumber number) const;
 
  private:
   struct Entry;
   // The entry of an open number; error 52 for a number that is not open.
   Entry& EntryFor(FileNumber number);
   const Entry& EntryFor(FileNumber number) const;
-  // Whether a file of that canonical name is open under any number.
   bool IsOpenUnder(std::string_view canonicalName) const;
-  // Error 75 when a file opened for output is, under another name, a file open for input or the
-  // protected one.
-  void RefuseOutputOverReadFile(const DosFileIdentity& written, const std::string& outputPath);
+  // Error 75 when a file opened for output is, under another name, a file open for input.
+  void RefuseOutputOverReadFile(DosHandle output);
 
   DosFileSystem& fileSystem_;
-  std::optional<std::string> protectedName_;
   std::array<std::unique_ptr<Entry>, kHighestFileNumber + 1> entries_;
   // A line is read here and swapped into the caller's string only when the read succeeds.
   std::string lineScratch_;

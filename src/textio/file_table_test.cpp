@@ -111,8 +111,13 @@ TEST_F(FileTableTest, EachOperationWantsItsMode) {
       {"column, input", [&] { files.OutputColumn(1); }, 54},
       {"column, not open", [&] { files.OutputColumn(0); }, 52},
       {"commit, input", [&] { files.CommitFile(1); }, 54},
-      {"remainder, from output", [&] { LogReader(files, runner, 2, {}).CopyRemainder(2); }, 54},
-      {"remainder, to input", [&] { LogReader(files, runner, 1, {}).CopyRemainder(1); }, 54},
+      {"remainder, to input",
+       [&] {
+         LogReader log(disk, runner, {});
+         log.Open("WORK\\CALLERS.LOG");
+         log.CopyRemainder(files, 1);
+       },
+       54},
       {"mark, output", [&] { files.MarkInput(2); }, 54},
       {"close, not open", [&] { files.CloseFile(9); }, 0},
       {"close, out of range", [&] { files.CloseFile(-5); }, 0},
@@ -235,23 +240,23 @@ TEST_F(FileTableTest, CopyRemainderKeepsWhatFollowsACtrlZ) {
       std::string(100000, 'x');
   disk.AddFile("C:\\WORK\\CALLERS.LOG", "one\r\ntwo" + after);
   disk.AddFile("C:\\WORK\\PLAIN.LOG", "one\r\n");
-  files.OpenFile("WORK\\CALLERS.LOG", 1, FileMode::Input);
-  files.OpenFile("WORK\\PLAIN.LOG", 2, FileMode::Input);
   files.OpenFile("WORK\\COPY1", 3, FileMode::Output);
   files.OpenFile("WORK\\COPY2", 4, FileMode::Output);
-  std::string line;
-  for (FileNumber number : {1, 2}) {
-    while (!files.AtEndOfFile(number)) files.ReadLine(number, line);
+  DirectRunner runner;
+  LogReader log(disk, runner, {});
+  LogReader plain(disk, runner, {});
+  log.Open("WORK\\CALLERS.LOG");
+  plain.Open("WORK\\PLAIN.LOG");
+  for (LogReader* reader : {&log, &plain}) {
+    while (!reader->Next().Lines.empty()) {
+    }
   }
-  EXPECT_EQ(line, "one");
   // The drive fails in the middle of the copy; made again, the copy goes on where it stopped.
   disk.FailOperations(disk.OperationCount() + 3, 1, DosFailure::DriveNotReady);
-  DirectRunner runner;
-  LogReader log(files, runner, 1, {});
-  EXPECT_EQ(RaisedError([&] { log.CopyRemainder(3); }), 71);
-  log.CopyRemainder(3);
-  LogReader(files, runner, 2, {}).CopyRemainder(4);
-  EXPECT_TRUE(files.AtEndOfFile(1));
+  EXPECT_EQ(RaisedError([&] { log.CopyRemainder(files, 3); }), 71);
+  log.CopyRemainder(files, 3);
+  plain.CopyRemainder(files, 4);
+  EXPECT_TRUE(log.Next().Lines.empty());
   files.CloseAll();
   EXPECT_EQ(disk.Contents("C:\\WORK\\COPY1"), after);
   EXPECT_EQ(disk.Contents("C:\\WORK\\COPY2"), "");
@@ -318,13 +323,14 @@ TEST_F(FileTableTest, ReadFailuresSayWhereInTheFile) {
   const std::string longText(40000, 'x');
   disk.AddFile("C:\\LONG.LOG", "one\r\ntwo\r\n" + longText + "\r\nfour\r\n");
   disk.AddFile("C:\\FIELDS.DEF", "abc,99999\r\n" + longText);
-  files.OpenFile("LONG.LOG", 1, FileMode::Input);
   files.OpenFile("FIELDS.DEF", 2, FileMode::Input);
   std::string line;
-  files.ReadLine(1, line);
-  std::array<std::string_view, 4> buffered;
-  ASSERT_EQ(BufferedLines(files.InputOf(1)).Take(buffered), 1u);  // the long line is no plain one
-  EXPECT_EQ(RaisedDetail([&] { files.ReadLine(1, line); }),
+  DirectRunner runner;
+  LogReader log(disk, runner, {});
+  log.Open("LONG.LOG");
+  ASSERT_EQ(log.Next().Lines.front(), "one");  // read by a statement, the buffer empty
+  ASSERT_EQ(log.Next().Lines.size(), 1u);      // "two": the long line is no plain one
+  EXPECT_EQ(RaisedDetail([&] { log.Next(); }),
             "C:\\LONG.LOG: cannot read: line 3, at byte offset 10, is longer than 32,767 "
             "characters");
   files.ReadTextField(2);
@@ -415,7 +421,7 @@ TEST_F(FileTableTest, AFileOfMostlyLfLineEndsIsReadWithLfAsItsLineEnd) {
     disk.AddFile("C:\\TEST.LOG", c.bytes);
     files.OpenFile("TEST.LOG", 1, FileMode::Input);
     const std::vector<std::string> lines = ReadAllLines(files, 1);
-    EXPECT_EQ(files.InputOf(1).LineFeedEnds(), c.lineFeedEnds) << c.bytes.substr(0, 20);
+    EXPECT_EQ(files.LineEndsOf(1).LineFeedEnds, c.lineFeedEnds) << c.bytes.substr(0, 20);
     EXPECT_EQ(lines, c.lines) << c.bytes.substr(0, 20);
     files.CloseFile(1);
   }
@@ -449,19 +455,24 @@ TEST_F(FileTableTest, LineFeedsAloneInADosFileAreNoted) {
     disk.AddFile("C:\\TEST.LOG", c.bytes);
     files.OpenFile("TEST.LOG", 1, FileMode::Input);
     DirectRunner runner;
+    LogReader log(disk, runner, {});
+    LineFeedsInLines noted;
     switch (c.reads) {
       case Reads::Lines:
         ReadAllLines(files, 1);
+        noted = files.LineEndsOf(1).LineFeeds;
         break;
       case Reads::LogReader:
-        LogReader(files, runner, 1, {}).CountLines();
+        log.Open("TEST.LOG");
+        log.CountLines();
+        noted = log.LineEndsRead().LineFeeds;
         break;
       case Reads::Fields:
         for (int field = 0; field < 4; ++field) files.ReadTextField(1);
         files.ReadIntegerField(1);
+        noted = files.LineEndsOf(1).LineFeeds;
         break;
     }
-    const LineFeedsInLines& noted = files.InputOf(1).LineFeedsNoted();
     EXPECT_EQ(noted.Count, c.noted.Count) << c.bytes.substr(0, 30);
     EXPECT_EQ(noted.FirstLine, c.noted.FirstLine) << c.bytes.substr(0, 30);
     EXPECT_EQ(noted.FirstOffset, c.noted.FirstOffset) << c.bytes.substr(0, 30);
@@ -479,9 +490,9 @@ TEST_F(FileTableTest, AReadMadeAgainNotesNoLineFeedTwice) {
   // The LF is the last byte of the first block: the read fails after taking it.
   disk.FailOperations(disk.OperationCount() + 1, 1, DosFailure::DriveNotReady);
   EXPECT_EQ(RaisedError([&] { files.ReadLine(1, line); }), 71);
-  EXPECT_EQ(files.InputOf(1).LineFeedsNoted().Count, 1u);
+  EXPECT_EQ(files.LineEndsOf(1).LineFeeds.Count, 1u);
   ReadAllLines(files, 1);
-  const LineFeedsInLines& noted = files.InputOf(1).LineFeedsNoted();
+  const LineFeedsInLines noted = files.LineEndsOf(1).LineFeeds;
   EXPECT_EQ(noted.Count, 2u);
   EXPECT_EQ(noted.FirstLine, 3u);
 }

@@ -10,7 +10,7 @@
 #include "base/vector/special_bytes.h"
 #include "platform/dos_file_system.h"
 #include "textio/declared_encoding.h"
-#include "textio/file_table.h"
+#include "textio/file_buffer.h"
 
 namespace tolvarek {
 
@@ -22,6 +22,17 @@ inline constexpr int kEndOfFile = -1;
 inline constexpr std::size_t kLineEndSample = 64 * 1024;
 static_assert(kFileBlockSize >= kLineEndSample);
 
+// Where an input file stands, so that a read that failed can be undone exactly.
+struct InputMark {
+  // In the file's text, and in its bytes: they differ in a file of a declared encoding.
+  std::uint64_t Offset = 0;
+  std::uint64_t FileOffset = 0;
+  bool MoreData = true;
+  std::uint64_t LinesTaken = 0;
+  std::uint64_t LineStart = 0;
+  bool AfterCarriageReturn = false;
+};
+
 // The LFs that follow no CR, in a file whose lines end in CR LF: a line that ends in LF alone (or
 // in LF CR) runs on into the next by the line rules. Each is the end of a line as the file's
 // writer meant it.
@@ -31,6 +42,13 @@ struct LineFeedsInLines {
   // offset where it starts.
   std::uint64_t FirstLine = 0;
   std::uint64_t FirstOffset = 0;
+};
+
+// How a file's lines ended, once it has been read: with LF alone (the majority of its sample),
+// or as on DOS, with the LFs noted that ended no line.
+struct FileLineEnds {
+  bool LineFeedEnds = false;
+  LineFeedsInLines LineFeeds;
 };
 
 // An open input file: one block of it in a buffer, the position of the next byte, and whether
@@ -92,6 +110,7 @@ class InputFile {
   bool LineFeedEnds() const { return lineFeedEnds_; }
   // The LFs that follow no CR in what the reads have taken, each once, however often it was read.
   const LineFeedsInLines& LineFeedsNoted() const { return lineFeeds_; }
+  FileLineEnds LineEndsRead() const { return {lineFeedEnds_, lineFeeds_}; }
 
   InputMark Mark() const {
     return {position_,  FileOffsetOfPosition(), moreData_, linesTaken_,
@@ -114,6 +133,8 @@ class InputFile {
   void TakeRemainder(std::size_t count) { remainderTaken_ += count; }
 
   DosHandle Handle() const { return handle_; }
+  // Where the file lies on the host, for messages.
+  std::string HostPath() const { return fileSystem_.HostPathOfOpenFile(handle_); }
 
  private:
   // Whether a byte at the position is in the buffer, reading its block when it is not; false at

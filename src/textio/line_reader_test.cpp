@@ -12,6 +12,7 @@
 #include "textio/console.h"
 #include "textio/direct_runner.h"
 #include "textio/file_table.h"
+#include "textio/input_reads.h"
 #include "textio/log_reader.h"
 #include "textio/printer.h"
 #include "textio/text.h"
@@ -20,6 +21,18 @@ namespace tolvarek {
 namespace {
 
 using namespace std::string_literals;
+
+// An input file of the disk, read by the reads of its statements; released afterwards.
+struct OpenInput {
+  OpenInput(FakeFileSystem& disk, const std::string& fullName)
+      : Disk(disk), File(disk, disk.OpenExisting(fullName, DosAccess::Read)) {}
+  ~OpenInput() { Disk.Close(File.Handle()); }
+  OpenInput(const OpenInput&) = delete;
+  OpenInput& operator=(const OpenInput&) = delete;
+
+  FakeFileSystem& Disk;
+  InputFile File;
+};
 
 class LineReadTest : public testing::Test {
  protected:
@@ -182,41 +195,43 @@ TEST_F(LineReadTest, BufferedLinesAreTheLinesReadLineGives) {
     files.CloseFile(1);
 
     std::string line;
+    std::string scratch;
     for (const std::size_t batch : {1u, 3u, 32u}) {
-      files.OpenFile("LINES.TXT", 1, FileMode::Input);
+      OpenInput input(disk, "C:\\LINES.TXT");
       std::vector<std::string> taken;
       std::vector<std::string_view> lines(batch);
-      while (!files.AtEndOfFile(1)) {
-        files.ReadLine(1, line);
+      while (!AtEndOfInput(input.File)) {
+        ReadLineOfInput(input.File, line, scratch);
         taken.push_back(line);
-        while (const std::size_t count = BufferedLines(files.InputOf(1)).Take(lines)) {
+        while (const std::size_t count = BufferedLines(input.File).Take(lines)) {
           taken.insert(taken.end(), lines.begin(), lines.begin() + static_cast<long>(count));
         }
       }
       EXPECT_EQ(taken, expected) << variant << " " << batch;
-      files.CloseFile(1);
     }
 
-    files.OpenFile("LINES.TXT", 1, FileMode::Input);
+    OpenInput input(disk, "C:\\LINES.TXT");
     std::size_t counted = 0;
-    while (!files.AtEndOfFile(1)) {
-      files.ReadLine(1, line);
-      counted += 1 + BufferedLines(files.InputOf(1)).TakeAll().Count;
+    while (!AtEndOfInput(input.File)) {
+      ReadLineOfInput(input.File, line, scratch);
+      counted += 1 + BufferedLines(input.File).TakeAll().Count;
     }
     EXPECT_EQ(counted, expected.size()) << variant;
-    files.CloseFile(1);
   }
 }
 
 TEST_F(LineReadTest, SkippingStopsBeforeALineBeyondTheTextLimit) {
   const std::string tooLong(kMaxTextLength + 1, 'x');
-  Open("one\r\ntwo\r\n" + tooLong + "\r\n" + std::string(200, 'y') + "\r\n");
+  disk.AddFile("C:\\LINES.TXT",
+               "one\r\ntwo\r\n" + tooLong + "\r\n" + std::string(200, 'y') + "\r\n");
+  OpenInput input(disk, "C:\\LINES.TXT");
   std::string line;
-  files.ReadLine(1, line);
-  EXPECT_EQ(BufferedLines(files.InputOf(1)).TakeAll().Count, 1u);
-  EXPECT_EQ(RaisedError([&] { files.ReadLine(1, line); }), 5);
+  std::string scratch;
+  ReadLineOfInput(input.File, line, scratch);
+  EXPECT_EQ(BufferedLines(input.File).TakeAll().Count, 1u);
+  EXPECT_EQ(RaisedError([&] { ReadLineOfInput(input.File, line, scratch); }), 5);
   std::string_view lines[4];
-  EXPECT_EQ(BufferedLines(files.InputOf(1)).Take(lines), 0u);
+  EXPECT_EQ(BufferedLines(input.File).Take(lines), 0u);
 }
 
 // The archive's copy: the lines as print statements, each plain run of them in one piece. The
@@ -238,16 +253,10 @@ TEST_F(LineReadTest, CopiedRunsOfLinesAreTheirPrintStatements) {
       table.OpenFile("CALLBACK.LOG", 2, FileMode::Output);
       std::string line;
       DirectRunner runner;
-      LogReader reader(table, runner, 1, {});
-      while (inRuns) {
-        const LogLines lines = reader.Next();
-        if (lines.Lines.empty()) break;
-        if (lines.Bytes.empty()) {
-          printer.SelectOutput(2).PrintText(lines.Lines.front(), Separator::EndOfStatement);
-        } else {
-          table.WriteStatement(2, lines.Bytes, 0);
-        }
-      }
+      LogReader reader(board, runner, {});
+      reader.Open("CALLERS.LOG");
+      for (LogLines lines = reader.Next(); inRuns && !lines.Lines.empty(); lines = reader.Next())
+        table.WriteStatement(2, lines.Bytes, 0);
       while (!inRuns && !table.AtEndOfFile(1)) {
         table.ReadLine(1, line);
         printer.SelectOutput(2).PrintText(line, Separator::EndOfStatement);

@@ -5,7 +5,7 @@
 
 #include "textio/error_number.h"
 #include "textio/file_error.h"
-#include "textio/file_table.h"
+#include "textio/file_buffer.h"
 
 namespace tolvarek {
 

@@ -16,7 +16,7 @@ int FakeBoard::Run(bool streamConsole, std::string_view keys, bool keyboardRedir
   Console = std::make_unique<RecordingDisplay>(streamConsole);
   Keys = std::make_unique<ScriptedKeyboard>(keys, keyboardRedirected);
   Messages.Lines.clear();
-  return RunReport(Platform{Disk, *Console, *Keys, Clock, Messages, Outside}, PagePath);
+  return RunReport(Platform{Disk, *Console, *Keys, Clock, Messages, Outside, Growing}, Outputs);
 }
 
 std::string FakeBoard::File(std::string_view fullName) const {

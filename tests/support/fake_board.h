@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "doubles/fake_file_system.h"
+#include "doubles/fake_growing_files.h"
 #include "doubles/fake_outside_files.h"
+#include "files/outputs.h"
 #include "platform/fixed_calendar.h"
 #include "platform/platform.h"
 #include "support/recording_display.h"
@@ -37,8 +39,10 @@ struct FakeBoard {
   std::unique_ptr<RecordingDisplay> Console;
   std::unique_ptr<ScriptedKeyboard> Keys;
   RecordingMessages Messages;
-  // The web page's host path, when the run is to write one, and the files outside the board.
-  std::optional<std::string> PagePath;
+  // The host paths of the outputs outside the board the run is to write, and the host files
+  // outside the board.
+  OutputPaths Outputs;
+  FakeGrowingFiles Growing;
   FakeOutsideFiles Outside;
 };
 

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "platform/host_platform.h"
+#include "platform/host_tree_growing_files.h"
 #include "platform/host_tree_outside_files.h"
 #include "platform/posix/posix_calendar.h"
 #include "platform/posix/posix_keyboard.h"
@@ -94,7 +95,7 @@ class PosixPlatform final : public HostPlatform {
   }
 
   Platform View() override {
-    return {*fileSystem_, Console(), keyboard_, calendar_, messages_, outside_};
+    return {*fileSystem_, Console(), keyboard_, calendar_, messages_, outside_, growing_};
   }
 
  private:
@@ -114,6 +115,7 @@ class PosixPlatform final : public HostPlatform {
   SinkMessageStream messages_;
   PosixTerminalSignals signals_;
   HostTreeOutsideFiles outside_;
+  HostTreeGrowingFiles growing_;
 };
 
 // A Linux machine for setting up a board: the terminal is left to its own line editing and echo,

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/host_platform.h"
+#include "platform/host_tree_growing_files.h"
 #include "platform/host_tree_outside_files.h"
 #include "platform/sink_message_stream.h"
 #include "platform/stream_display.h"
@@ -79,7 +80,7 @@ class Win32Platform final : public HostPlatform {
   ~Win32Platform() override { display_->Finish(); }
 
   Platform View() override {
-    return {*fileSystem_, *display_, keyboard_, calendar_, messages_, outside_};
+    return {*fileSystem_, *display_, keyboard_, calendar_, messages_, outside_, growing_};
   }
 
  private:
@@ -93,6 +94,7 @@ class Win32Platform final : public HostPlatform {
   StandardOutput standardError_;
   SinkMessageStream messages_;
   HostTreeOutsideFiles outside_;
+  HostTreeGrowingFiles growing_;
 };
 
 // A Windows machine for setting up a board: the console keeps its own line editing and echo, and
