@@ -62,13 +62,6 @@ struct Output {
   std::string_view OptionHelp{};
   HostOutputWriter WriteHost = nullptr;
 };
-  std::string_view Option;
-  std::string_view ValueName;
-  // What the file is called where the command line is told it needs one ("the page's file").
-  std::string_view FileNoun;
-  std::string_view OptionHelp;
-  HostOutputWriter WriteHost = nullptr;
-};
 
 void WriteHistory(const HostOutputFiles& files, OutputSources& sources,
                   const std::string& hostPath, std::vector<std::string>& errorLines);

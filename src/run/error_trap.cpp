@@ -1,5 +1,7 @@
 #include "run/error_trap.h"
 
+#include "base/on_scope_end.h"
+
 #include <chrono>
 #include <cstdio>
 #include <new>
@@ -42,15 +44,9 @@ void ErrorTrap::Run(const StatementSite& site, UnitRef unit) {
 }
 
 void ErrorTrap::OtherFiles::Run(const StatementSite& site, UnitRef unit) {
-  const bool logPhase = trap_.logPhase_;
+  OnScopeEnd restore([this, logPhase = trap_.logPhase_] { trap_.logPhase_ = logPhase; });
   trap_.logPhase_ = false;
-  try {
-    trap_.Run(site, unit);
-  } catch (...) {
-    trap_.logPhase_ = logPhase;
-    throw;
-  }
-  trap_.logPhase_ = logPhase;
+  trap_.Run(site, unit);
 }
 
 void ErrorTrap::ErrorTrapFor(const ErrorCondition& failure, const StatementSite& site) {

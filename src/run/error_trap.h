@@ -47,18 +47,25 @@ class ErrorTrap : public StatementRunner {
 
   // While the caller log is read or archived, a missing file or path means a missing log: the
   // not-found message then names the work directory that should hold it.
+  // For as long as it lives: it puts back what it found.
   class LogPhase {
    public:
-    LogPhase(ErrorTrap& trap, std::string_view workDir) : trap_(trap) {
+    LogPhase(ErrorTrap& trap, std::string_view workDir)
+        : trap_(trap), wasLogPhase_(trap.logPhase_), workDir_(trap.workDir_) {
       trap_.logPhase_ = true;
       trap_.workDir_ = workDir;
     }
-    ~LogPhase() { trap_.logPhase_ = false; }
+    ~LogPhase() {
+      trap_.logPhase_ = wasLogPhase_;
+      trap_.workDir_ = std::move(workDir_);
+    }
     LogPhase(const LogPhase&) = delete;
     LogPhase& operator=(const LogPhase&) = delete;
 
    private:
     ErrorTrap& trap_;
+    bool wasLogPhase_;
+    std::string workDir_;
   };
   // The trap for the statements of a log phase that concern another file (the archive): a missing
   // file there is not the log.

@@ -1,5 +1,7 @@
 #include "run/settings_layout.h"
 
+#include "base/on_scope_end.h"
+
 #include "run/settings.h"
 #include "textio/error_number.h"
 #include "textio/named_files.h"
@@ -32,14 +34,11 @@ std::optional<SettingsLayout> ReadSettingsLayout(FileTable& files) {
   if (!FactsOfFile(files.FileSystem(), kSettingsFileName)) return std::nullopt;
   const FileNumber file = files.NextFreeFileNumber();
   files.OpenFile(kSettingsFileName, file, FileMode::Input);
-  try {
-    SettingsLayout layout = ReadLayout(files, file);
-    files.CloseFile(file);
-    return layout;
-  } catch (...) {
-    files.AbandonFile(file);
-    throw;
-  }
+  OnScopeEnd release([&] { files.AbandonFile(file); });
+  SettingsLayout layout = ReadLayout(files, file);
+  release.Dismiss();
+  files.CloseFile(file);
+  return layout;
 }
 
 }  // namespace tolvarek

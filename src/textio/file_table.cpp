@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/on_scope_end.h"
 #include "platform/dos_failure.h"
 #include "platform/dos_name.h"
 #include "textio/error_number.h"
@@ -137,12 +138,9 @@ void FileTable::OpenFile(std::string_view name, FileNumber number, FileMode mode
         std::make_unique<Entry>(Entry{std::move(canonicalName), InputFile(fileSystem_, handle)});
   } else {
     const OutputHandle output = OpenForOutput(fileSystem_, fullName);
-    try {
-      RefuseOutputOverReadFile(output.Handle);
-    } catch (...) {
-      GiveUpOutput(fileSystem_, fullName, output);
-      throw;
-    }
+    OnScopeEnd giveUp([&] { GiveUpOutput(fileSystem_, fullName, output); });
+    RefuseOutputOverReadFile(output.Handle);
+    giveUp.Dismiss();
     entries_[Slot(number)] = std::make_unique<Entry>(
         Entry{std::move(canonicalName), OutputFile(fileSystem_, output.Handle)});
   }

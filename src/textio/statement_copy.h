@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/on_scope_end.h"
 #include "textio/output_channels.h"
 
 namespace tolvarek {
@@ -21,14 +22,10 @@ class StatementCopy final : public OutputChannels {
   // statement the file refuses is taken back out.
   void WriteStatement(FileNumber number, std::string_view bytes,
                       std::uint8_t columnAfter) override {
-    const std::size_t before = copy_.size();
+    OnScopeEnd takeBack([this, before = copy_.size()] { copy_.resize(before); });
     if (number == copied_) copy_.append(bytes);
-    try {
-      files_.WriteStatement(number, bytes, columnAfter);
-    } catch (...) {
-      copy_.resize(before);
-      throw;
-    }
+    files_.WriteStatement(number, bytes, columnAfter);
+    takeBack.Dismiss();
   }
 
   const std::string& Bytes() const { return copy_; }

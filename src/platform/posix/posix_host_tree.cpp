@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/on_scope_end.h"
 #include "platform/dos_failure.h"
 #include "platform/host_site.h"
 #include "platform/host_tree.h"
@@ -243,14 +244,11 @@ struct HostTree::State {
   }
   // The handle is the host descriptor.
   DosHandle Adopt(int descriptor, const HostPath& path) {
-    try {
-      HostPath directory = path;
-      directory.pop_back();
-      OpenFiles.emplace(descriptor, OpenHostFile{Shown(directory), Shown(path)});
-    } catch (...) {
-      close(descriptor);
-      throw;
-    }
+    OnScopeEnd release([descriptor] { close(descriptor); });
+    HostPath directory = path;
+    directory.pop_back();
+    OpenFiles.emplace(descriptor, OpenHostFile{Shown(directory), Shown(path)});
+    release.Dismiss();
     return descriptor;
   }
   int DescriptorOf(DosHandle handle) const {
@@ -340,14 +338,10 @@ HostTree::ScratchFile HostTree::CreateScratch(const HostPath& path,
   constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
   const mode_t mode = old ? (old->Status.st_mode & kOwnerOnly) : kOwnerOnly;
   RememberPendingScratch(hostPath);
-  int descriptor = -1;
-  try {
-    descriptor =
-        OpenDescriptor(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, HostSite::NewFile, mode);
-  } catch (...) {
-    ForgetPendingScratch(hostPath);
-    throw;
-  }
+  OnScopeEnd forget([&] { ForgetPendingScratch(hostPath); });
+  const int descriptor =
+      OpenDescriptor(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, HostSite::NewFile, mode);
+  forget.Dismiss();
   ScratchFile scratch{state_->Adopt(descriptor, path), {}};
   if (old) scratch.NotKept = GiveAttributes(descriptor, *old);
   return scratch;

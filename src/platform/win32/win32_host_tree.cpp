@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/on_scope_end.h"
 #include "platform/dos_failure.h"
 #include "platform/host_site.h"
 #include "platform/host_tree.h"
@@ -259,17 +260,14 @@ struct HostTree::State {
     return shown;
   }
   DosHandle Adopt(HANDLE handle, bool writable, const HostPath& path) {
-    try {
-      HostPath directory = path;
-      directory.pop_back();
-      const DosHandle dosHandle = NextHandle++;
-      OpenFiles.emplace(
-          dosHandle, OpenFile{handle, writable, PathOf(directory), Shown(path), ERROR_DISK_FULL});
-      return dosHandle;
-    } catch (...) {
-      ::CloseHandle(handle);
-      throw;
-    }
+    OnScopeEnd release([handle] { ::CloseHandle(handle); });
+    HostPath directory = path;
+    directory.pop_back();
+    const DosHandle dosHandle = NextHandle++;
+    OpenFiles.emplace(dosHandle,
+                      OpenFile{handle, writable, PathOf(directory), Shown(path), ERROR_DISK_FULL});
+    release.Dismiss();
+    return dosHandle;
   }
   const OpenFile& OpenFileOf(DosHandle handle) const {
     const auto file = OpenFiles.find(handle);
@@ -382,14 +380,11 @@ HostTree::ScratchFile HostTree::CreateScratch(const HostPath& path,
                                               const std::optional<HostPath>&) {
   const std::wstring hostPath = state_->PathOf(path);
   RememberPendingScratch(hostPath);
-  try {
-    return {state_->Adopt(OpenHandle(hostPath, DosAccess::Write, CREATE_NEW, HostSite::NewFile),
-                          true, path),
-            {}};
-  } catch (...) {
-    ForgetPendingScratch(hostPath);
-    throw;
-  }
+  OnScopeEnd forget([&] { ForgetPendingScratch(hostPath); });
+  const DosHandle handle = state_->Adopt(
+      OpenHandle(hostPath, DosAccess::Write, CREATE_NEW, HostSite::NewFile), true, path);
+  forget.Dismiss();
+  return {handle, {}};
 }
 
 void HostTree::MakeDirectory(const HostPath& path) {
