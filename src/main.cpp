@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return answer.ExitStatus;
   }
   if (answer.What == tolvarek::CommandLineAnswer::Action::SetUp) {
-    const std::unique_ptr<tolvarek::HostSetupPlatform> host = tolvarek::OpenHostSetupPlatform(".");
+    const std::unique_ptr<tolvarek::HostLinePlatform> host = tolvarek::OpenHostLinePlatform(".");
     return tolvarek::RunSetup(host->View(), answer.Setup);
   }
   const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/setup_platform.h"
+#include "platform/line_platform.h"
 
 namespace tolvarek {
 
@@ -24,18 +24,18 @@ class HostPlatform {
 // as drive C:, standard input and output as a line terminal, standard error, and the calendar. It
 // owns them, and makes the signals that end the program remove a scratch file being written,
 // until it is destroyed.
-class HostSetupPlatform {
+class HostLinePlatform {
  public:
-  virtual ~HostSetupPlatform() = default;
+  virtual ~HostLinePlatform() = default;
 
-  virtual SetupPlatform View() = 0;
+  virtual LinePlatform View() = 0;
 };
 
 // Each host family defines these in its folder under src/platform/. OpenHostPlatform,
-// OpenHostSetupPlatform and HostArguments are the host calls of main; rootDirectory is the host
+// OpenHostLinePlatform and HostArguments are the host calls of main; rootDirectory is the host
 // directory that becomes drive C:.
 std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory);
-std::unique_ptr<HostSetupPlatform> OpenHostSetupPlatform(const std::string& rootDirectory);
+std::unique_ptr<HostLinePlatform> OpenHostLinePlatform(const std::string& rootDirectory);
 // The arguments after the program's name, in UTF-8 (a host path among them, --html's). Windows
 // gives main its command line in the ANSI code page, which cannot spell every file name, so there
 // they are taken from the wide command line.

@@ -220,7 +220,7 @@ void TellWritten(LineTerminal& terminal, FileTable& files, const BoardSetup& set
 
 }  // namespace
 
-int RunSetup(const SetupPlatform& platform, const SetupRequest& request) {
+int RunSetup(const LinePlatform& platform, const SetupRequest& request) {
   FileTable files(platform.FileSystem);
   NoScreen noScreen;
   Console console(noScreen);

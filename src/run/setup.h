@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/setup_platform.h"
+#include "platform/line_platform.h"
 #include "run/command_line.h"
 
 namespace tolvarek {
@@ -14,6 +14,6 @@ namespace tolvarek {
 // the exit status: 0 when the board is set up; 2 when a value is refused, no terminal can be asked,
 // or the input ends, with nothing changed; otherwise the number of the error that ended the
 // writing.
-int RunSetup(const SetupPlatform& platform, const SetupRequest& request);
+int RunSetup(const LinePlatform& platform, const SetupRequest& request);
 
 }  // namespace tolvarek

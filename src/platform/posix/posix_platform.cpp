@@ -118,18 +118,20 @@ class PosixPlatform final : public HostPlatform {
   HostTreeGrowingFiles growing_;
 };
 
-// A Linux machine for setting up a board: the terminal is left to its own line editing and echo,
-// and only the signals that end the program are answered, so that a scratch file being written
-// goes with it.
-class PosixSetupPlatform final : public HostSetupPlatform {
+// A Linux machine for the commands that speak in lines (setting up a board, checking it): the
+// terminal is left to its own line editing and echo, and only the signals that end the program are
+// answered, so that a scratch file being written goes with it.
+class PosixLinePlatform final : public HostLinePlatform {
  public:
-  explicit PosixSetupPlatform(const std::string& rootDirectory)
+  explicit PosixLinePlatform(const std::string& rootDirectory)
       : fileSystem_(OpenHostFileSystem(rootDirectory)),
         standardError_(STDERR_FILENO),
         messages_(standardError_, nullptr),
         signals_(nullptr, nullptr, STDOUT_FILENO) {}
 
-  SetupPlatform View() override { return {*fileSystem_, terminal_, calendar_, messages_}; }
+  LinePlatform View() override {
+    return {*fileSystem_, terminal_, calendar_, messages_, outside_};
+  }
 
  private:
   std::unique_ptr<DosFileSystem> fileSystem_;
@@ -138,6 +140,7 @@ class PosixSetupPlatform final : public HostSetupPlatform {
   PosixOutput standardError_;
   SinkMessageStream messages_;
   PosixTerminalSignals signals_;
+  HostTreeOutsideFiles outside_;
 };
 
 }  // namespace
@@ -152,10 +155,10 @@ std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory)
   return std::make_unique<PosixPlatform>(rootDirectory);
 }
 
-std::unique_ptr<HostSetupPlatform> OpenHostSetupPlatform(const std::string& rootDirectory) {
+std::unique_ptr<HostLinePlatform> OpenHostLinePlatform(const std::string& rootDirectory) {
   OpenClosedStandardDescriptors();
   KeepRunningWhenOutputCloses();
-  return std::make_unique<PosixSetupPlatform>(rootDirectory);
+  return std::make_unique<PosixLinePlatform>(rootDirectory);
 }
 
 }  // namespace tolvarek

@@ -97,16 +97,19 @@ class Win32Platform final : public HostPlatform {
   HostTreeGrowingFiles growing_;
 };
 
-// A Windows machine for setting up a board: the console keeps its own line editing and echo, and
+// A Windows machine for the commands that speak in lines (setting up a board, checking it): the
+// console keeps its own line editing and echo, and
 // Ctrl-C ends the program as in a run, removing a scratch file being written.
-class Win32SetupPlatform final : public HostSetupPlatform {
+class Win32LinePlatform final : public HostLinePlatform {
  public:
-  explicit Win32SetupPlatform(const std::string& rootDirectory)
+  explicit Win32LinePlatform(const std::string& rootDirectory)
       : fileSystem_(OpenHostFileSystem(rootDirectory)),
         standardError_(STD_ERROR_HANDLE),
         messages_(standardError_.Sink(IsConsole(standardError_.Handle)), nullptr) {}
 
-  SetupPlatform View() override { return {*fileSystem_, terminal_, calendar_, messages_}; }
+  LinePlatform View() override {
+    return {*fileSystem_, terminal_, calendar_, messages_, outside_};
+  }
 
  private:
   // Declared first, so that the console's modes are put back last.
@@ -116,6 +119,7 @@ class Win32SetupPlatform final : public HostSetupPlatform {
   Win32Calendar calendar_;
   StandardOutput standardError_;
   SinkMessageStream messages_;
+  HostTreeOutsideFiles outside_;
 };
 
 }  // namespace
@@ -139,8 +143,8 @@ std::unique_ptr<HostPlatform> OpenHostPlatform(const std::string& rootDirectory)
   return std::make_unique<Win32Platform>(rootDirectory);
 }
 
-std::unique_ptr<HostSetupPlatform> OpenHostSetupPlatform(const std::string& rootDirectory) {
-  return std::make_unique<Win32SetupPlatform>(rootDirectory);
+std::unique_ptr<HostLinePlatform> OpenHostLinePlatform(const std::string& rootDirectory) {
+  return std::make_unique<Win32LinePlatform>(rootDirectory);
 }
 
 }  // namespace tolvarek
