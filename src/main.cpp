@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host_platform.h"
+#include "run/board_check.h"
 #include "run/command_line.h"
 #include "run/report_run.h"
 #include "run/setup.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   if (answer.What == tolvarek::CommandLineAnswer::Action::SetUp) {
     const std::unique_ptr<tolvarek::HostLinePlatform> host = tolvarek::OpenHostLinePlatform(".");
     return tolvarek::RunSetup(host->View(), answer.Setup);
+  }
+  if (answer.What == tolvarek::CommandLineAnswer::Action::Check) {
+    const std::unique_ptr<tolvarek::HostLinePlatform> host = tolvarek::OpenHostLinePlatform(".");
+    return tolvarek::CheckBoard(host->View(), answer.Outputs);
   }
   const std::unique_ptr<tolvarek::HostPlatform> host = tolvarek::OpenHostPlatform(".");
   return tolvarek::RunReport(host->View(), answer.Outputs);

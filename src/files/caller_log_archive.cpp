@@ -39,8 +39,7 @@ bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
 
 // A file that a rename may take away or replace and leave what the copy would leave: a writable
 // normal file that is no symbolic link (the copy replaces a link's target, so that the link
-// stays). The log must be the only name of its file, which the copy would leave whole under its
-// other names; the archive may have others, which keep the last period either way.
+// stays).
 bool WritableOwnFile(const DosFileFacts& file) {
   return file.Kind == DosEntryKind::NormalFile && !file.ReadOnly && !file.ThroughLink;
 }
@@ -54,8 +53,7 @@ bool LogMayMove(DosFileSystem& fileSystem, LogReader& log, std::string_view logP
     const std::optional<DosFileFacts> named = FactsOfFile(fileSystem, logPath);
     const std::optional<DosFileFacts> archive = FactsOfFile(fileSystem, archivePath);
     return opened && Unchanged(*logAsItStands, *opened) && named &&
-           named->Identity == opened->Identity && WritableOwnFile(*named) && named->Links == 1 &&
-           (!archive || WritableOwnFile(*archive));
+           named->Identity == opened->Identity && RenameLeavesWhatTheCopyWould(*named, archive);
   } catch (const ErrorCondition&) {
     return false;  // what cannot be told is left to the copy
   }
@@ -112,6 +110,11 @@ std::string RemovedLinkMessage(std::string_view hostPath) {
 }
 
 }  // namespace
+
+bool RenameLeavesWhatTheCopyWould(const DosFileFacts& log,
+                                  const std::optional<DosFileFacts>& archive) {
+  return WritableOwnFile(log) && log.Links == 1 && (!archive || WritableOwnFile(*archive));
+}
 
 void ArchiveCallerLog(const RunContext& run, StatementRunner& archiveRunner,
                       std::string_view logPath, const std::optional<DosFileFacts>& logAsItStands) {

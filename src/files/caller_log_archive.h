@@ -22,6 +22,12 @@ namespace tolvarek {
 // step before the deletion or the rename leaves the log and the last archive as they were. The
 // moved or copied archive keeps the old one's mode, owner and group. A log that is a symbolic
 // link loses the link, not the file it points to: the messages say so.
+// Whether renaming the log over the archive leaves exactly what copying it would, when the copy
+// would give the log's bytes as they stand: a writable normal file that is no symbolic link, the
+// only name of its file, over nothing or a writable normal file that is no symbolic link (which
+// may have other names: they keep the last period either way).
+bool RenameLeavesWhatTheCopyWould(const DosFileFacts& log, const std::optional<DosFileFacts>& archive);
+
 // The log's own statements go to the run's runner; the archive's to archiveRunner, for which a
 // missing file or path is not a missing log.
 void ArchiveCallerLog(const RunContext& run, StatementRunner& archiveRunner,

@@ -78,14 +78,7 @@ DosReplacement Replacement::Open() {
   const std::string fullName = CheckFileName(name_, Wildcards::Refused, fileSystem);
   if (run_.Files.IsOpen(file_) || run_.Files.IsOpenUnderName(fullName))
     Raise(ErrorNumber::FileAlreadyOpen);
-  const std::optional<DosFileFacts> replaced = FactsOfFileToWrite(fileSystem, fullName);
-  if (replaced && replaced->Kind == DosEntryKind::Directory)
-    RefuseReplacement(fileSystem.HostPathOf(fullName), "it is a directory");
-  if (replaced && replaced->Kind == DosEntryKind::NotAFile)
-    RefuseReplacement(fileSystem.HostPathOf(fullName), "not a regular file");
-  if (replaced && replaced->ReadOnly)
-    RefuseReplacement(fileSystem.HostPathOf(fullName),
-                      "the file has no write permission (read-only)");
+  RefuseWhatCannotBeReplaced(fileSystem, fullName);
   const DosReplacement started =
       CallFileSystem(FileOperation::Create, fileSystem, fullName,
                      [&] { return fileSystem.BeginReplacement(fullName, inPlace_ == WritingInPlace::Allowed); });
@@ -137,6 +130,17 @@ void Replacement::GiveUp() {
   fileOpen_ = false;
   run_.Files.FileSystem().AbandonReplacement(opened_->Handle);
   opened_.reset();
+}
+
+void RefuseWhatCannotBeReplaced(DosFileSystem& fileSystem, const std::string& fullName) {
+  const std::optional<DosFileFacts> replaced = FactsOfFileToWrite(fileSystem, fullName);
+  if (replaced && replaced->Kind == DosEntryKind::Directory)
+    RefuseReplacement(fileSystem.HostPathOf(fullName), "it is a directory");
+  if (replaced && replaced->Kind == DosEntryKind::NotAFile)
+    RefuseReplacement(fileSystem.HostPathOf(fullName), "not a regular file");
+  if (replaced && replaced->ReadOnly)
+    RefuseReplacement(fileSystem.HostPathOf(fullName),
+                      "the file has no write permission (read-only)");
 }
 
 void WriteReplacement(const RunContext& run, std::string_view name, const ReplacementSites& sites,

@@ -71,6 +71,11 @@ class Replacement {
   std::optional<DosReplacement> opened_;
 };
 
+// Raises what the replacement of a file (by its full name) is refused with before the file system
+// begins: 76 for a missing directory, naming the folder; 75 for a directory, something that is no
+// file at all (a FIFO, a device) or a read-only file.
+void RefuseWhatCannotBeReplaced(DosFileSystem& fileSystem, const std::string& fullName);
+
 // Replace, both steps at once.
 void WriteReplacement(const RunContext& run, std::string_view name, const ReplacementSites& sites,
                       WritingInPlace inPlace, const Replacement::Writer& write);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kUsageBefore = "Usage: tolvarek";
 constexpr std::string_view kUsageOfSetup =
+    "       tolvarek --check [the outputs' options]\n"
     "       tolvarek --setup [--board-name NAME] [--node-number NODE]\n"
     "                [--bulletin-base PATH] [--work-dir PATH] [--log-handling 0|2]\n"
     "                [--date MM-DD-YYYY]\n"
@@ -29,6 +30,9 @@ constexpr std::string_view kUsageOfOutputs =
     "that has done everything else, in this order; they are the only files outside\n"
     "the board that are ever written.\n";
 constexpr std::string_view kUsageAfter =
+    "  --check      say what a run would do now and what keeps it from it, with the\n"
+    "               cure of each problem, changing nothing; the exit status is the one\n"
+    "               a run would end with (the outputs' options may be given too)\n"
     "  --setup      set up the board in this directory: ask on the terminal for the\n"
     "               five settings, the current ones kept with Enter, or take those\n"
     "               given as options and keep the others; make the folders that are\n"
@@ -66,6 +70,7 @@ std::string Usage() {
 }
 
 constexpr std::string_view kSetupOption = "--setup";
+constexpr std::string_view kCheckOption = "--check";
 
 bool IsHelp(std::string_view argument) {
   return argument == "--help" || argument == "-h" || argument == "/?";
@@ -160,6 +165,7 @@ CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments)
   CommandLineAnswer answer;
   const std::vector<ValueOption> valueOptions = ValueOptionsOf(answer.Outputs, answer.Setup);
   bool setup = false;
+  bool check = false;
   std::string fault;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const Word word = Split(arguments[at]);
@@ -177,6 +183,9 @@ CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments)
     } else if (word.Name == kSetupOption) {
       if (fault.empty() && setup) fault = "--setup is given twice";
       setup = true;
+    } else if (word.Name == kCheckOption) {
+      if (fault.empty() && check) fault = "--check is given twice";
+      check = true;
     } else if (IsHelp(word.Name) || IsVersion(word.Name)) {
       if (fault.empty()) fault = "--help and --version stand alone";
     } else {
@@ -192,8 +201,11 @@ CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments)
       fault.empty() && !setup && alone) {
     fault = *alone + " is an option of --setup";
   }
+  if (fault.empty() && setup && check) fault = "--setup and --check go one at a time";
   if (!fault.empty()) return Refused(fault);
-  answer.What = setup ? CommandLineAnswer::Action::SetUp : CommandLineAnswer::Action::RunReport;
+  answer.What = setup   ? CommandLineAnswer::Action::SetUp
+                : check ? CommandLineAnswer::Action::Check
+                        : CommandLineAnswer::Action::RunReport;
   return answer;
 }
 

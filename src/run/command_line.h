@@ -26,12 +26,12 @@ std::string SettingOption(SettingField field);
 inline constexpr std::string_view kDateOption = "--date";
 
 // What the command line asks for: the report, with the outputs outside the board whose options
-// name their files (--html FILE, ...: the table of outputs); the setting up of a board; or help
-// or the version. --help exists so a sysop who types it gets help instead of a run that moves the
+// name their files (--html FILE, ...: the table of outputs); the setting up of a board; a check of
+// what the report would do (with the same outputs); or help or the version. --help exists so a sysop who types it gets help instead of a run that moves the
 // caller log away. An option that takes a value takes it as the next argument or after "="
 // (--html=FILE).
 struct CommandLineAnswer {
-  enum class Action { Answer, RunReport, SetUp };
+  enum class Action { Answer, RunReport, SetUp, Check };
   Action What = Action::Answer;
   // The host paths (UTF-8) of the outputs outside the board.
   OutputPaths Outputs;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/display.h"
+#include "platform/no_screen.h"
 #include "platform/host_terms.h"
 #include "run/board_lock.h"
 #include "run/error_trap.h"
@@ -27,16 +27,6 @@
 namespace tolvarek {
 
 namespace {
-
-// Setup prints only into its files: the console of the print rules shows nothing.
-class NoScreen final : public Display {
- public:
-  bool IsStream() const override { return true; }
-  void WriteText(std::string_view) override {}
-  void WriteLineEnd() override {}
-  void ShowScreen(const ScreenImage&) override {}
-  void Flush() override {}
-};
 
 constexpr std::array<std::string_view, kSettingCount> kQuestions{
     "BoardName, the board's name in the bulletins",
@@ -222,7 +212,7 @@ void TellWritten(LineTerminal& terminal, FileTable& files, const BoardSetup& set
 
 int RunSetup(const LinePlatform& platform, const SetupRequest& request) {
   FileTable files(platform.FileSystem);
-  NoScreen noScreen;
+  NoScreen noScreen;  // setup prints only into its files
   Console console(noScreen);
   Printer printer(console, files);
   DirectRunner runner;

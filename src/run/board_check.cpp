@@ -1,0 +1,366 @@
+#include "run/board_check.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/board_names.h"
+#include "files/caller_log_archive.h"
+#include "files/replacement.h"
+#include "files/run_context.h"
+#include "platform/cp437.h"
+#include "platform/host_terms.h"
+#include "platform/no_screen.h"
+#include "run/failure_cures.h"
+#include "run/preflight.h"
+#include "run/settings.h"
+#include "run/settings_mistakes.h"
+#include "run/stored_date.h"
+#include "run/text_file_notes.h"
+#include "textio/console.h"
+#include "textio/direct_runner.h"
+#include "textio/error_number.h"
+#include "textio/file_name.h"
+#include "textio/host_detail.h"
+#include "textio/log_reader.h"
+#include "textio/named_files.h"
+#include "textio/printer.h"
+#include "textio/text.h"
+#include "textio/today_text.h"
+
+namespace tolvarek {
+
+namespace {
+
+constexpr LogReadSites kLogSites{};
+constexpr int kLockHeld = static_cast<int>(ErrorNumber::PermissionDenied);
+constexpr int kMissingPath = static_cast<int>(ErrorNumber::PathNotFound);
+
+// A problem that keeps the run from completing (with the status it would end with), or a warning
+// of what the sysop should know, with the lines that mend it.
+struct Problem {
+  std::optional<int> Status;
+  std::string Text;
+  std::vector<std::string> Cures;
+};
+
+std::string Quoted(std::string_view cp437) {
+  return "\"" + Cp437ToUtf8(cp437) + "\"";
+}
+
+class BoardCheck {
+ public:
+  BoardCheck(const LinePlatform& platform, const OutputPaths& outputs)
+      : platform_(platform),
+        outputs_(outputs),
+        files_(platform.FileSystem),
+        console_(noScreen_),
+        printer_(console_, files_),
+        run_{files_,      runner_,       printer_, platform.Clock,
+             errorLines_, observations_, config_,  results_},
+        cures_(files_, TheHostTerms()) {}
+
+  int Run() {
+    if (ReadTheSettings()) {
+      CheckTheFilesApart();
+      CheckTheLock();
+      ReadTheDate();
+      ReadTheLog();
+      CheckTheBoardsOutputs();
+      CheckTheLogHandling();
+      CheckTheDateToStore();
+      CheckTheOutputsOutsideTheBoard();
+    }
+    Tell();
+    for (const Problem& problem : problems_) {
+      if (problem.Status) return *problem.Status;
+    }
+    return 0;
+  }
+
+ private:
+  bool ReadTheSettings();
+  void CheckTheFilesApart();
+  void CheckTheLock();
+  void ReadTheDate();
+  void ReadTheLog();
+  void CheckTheBoardsOutputs();
+  void CheckTheLogHandling();
+  void CheckTheDateToStore();
+  void CheckTheOutputsOutsideTheBoard();
+  // Whether a board file could be replaced as a run replaces it: what the run would do with it,
+  // or the problem that would end the run there.
+  std::optional<std::string> WayOfReplacing(const std::string& name, bool mayWriteInPlace);
+  // A failure a run would end with, told as a run tells it, with its cures.
+  void Failed(const ErrorCondition& failure, std::string_view during);
+  // What reading the files told, beside what the check says itself.
+  void TakeWhatReadingTold();
+  void Tell();
+
+  const LinePlatform& platform_;
+  const OutputPaths& outputs_;
+  NoScreen noScreen_;
+  FileTable files_;
+  Console console_;
+  Printer printer_;
+  DirectRunner runner_;
+  std::vector<std::string> errorLines_;
+  std::vector<std::string> observations_;
+  Settings config_;
+  RunResults results_;
+  RunContext run_;
+  FailureCures cures_;
+  std::string settingsRead_;
+  std::vector<std::string> found_;
+  std::vector<std::string> wouldDo_;
+  std::vector<Problem> problems_;
+  std::vector<std::string> notes_;
+  std::optional<DosFileFacts> log_;
+  bool ownLineCopy_ = false;
+};
+
+bool BoardCheck::ReadTheSettings() {
+  try {
+    ReadSettings(run_);
+  } catch (const ErrorCondition& failure) {
+    Failed(failure, "reading the settings");
+    TakeWhatReadingTold();
+    return false;
+  }
+  cures_.SettingsRead(config_);
+  TakeWhatReadingTold();
+  if (const std::optional<SettingsLayout> layout = ReadSettingsLayout(files_)) {
+    if (const std::optional<std::string> shifted = ShiftedValuesMistake(*layout))
+      problems_.push_back({std::nullopt, *shifted, {}});
+  }
+  const BoardDrive drive{files_, HostPathOfName(files_.FileSystem(), "C:\\"), TheHostTerms()};
+  for (const auto& [field, value] : {std::pair{SettingField::BulletinBase, config_.BulletinBase},
+                                     std::pair{SettingField::WorkDir, config_.WorkDir}}) {
+    // Where a mistake stops a run, the step that meets it says with what.
+    if (const std::optional<SettingMistake> mistake = PathMistake(field, value, drive))
+      problems_.push_back({std::nullopt, mistake->Text, {}});
+  }
+  found_.push_back("The settings, " + HostPathOfName(files_.FileSystem(), kSettingsFileName) +
+                   ": board " + Quoted(config_.BoardName) + ", node " + Quoted(config_.NodeNumber) +
+                   ", bulletins " + Cp437ToUtf8(UpperCase(config_.BulletinBase)) +
+                   ", work folder " + Cp437ToUtf8(UpperCase(config_.WorkDir)) + ", log handling " +
+                   std::to_string(config_.LogHandling) +
+                   (config_.LogHandling == kLeaveLogInPlace ? " (the log stays where it is)"
+                                                            : " (the log is moved)") +
+                   ".");
+  config_.WorkDir = UpperCase(config_.WorkDir);
+  config_.BulletinBase = UpperCase(config_.BulletinBase);
+  return true;
+}
+
+void BoardCheck::CheckTheFilesApart() {
+  for (const PreflightRefusal& refusal : Preflight(run_, platform_.Outside, outputs_).Refusals())
+    problems_.push_back({refusal.Status, refusal.Line, {}});
+}
+
+// Asked, never taken: the check makes no lock file.
+void BoardCheck::CheckTheLock() {
+  try {
+    const std::string lock =
+        CheckFileName(LockPathOf(config_.WorkDir), Wildcards::Refused, files_.FileSystem());
+    if (files_.FileSystem().LockHeld(lock))
+      problems_.push_back({kLockHeld,
+                           HostPathOfName(files_.FileSystem(), lock) +
+                               ": another run holds the board now, so a run started now would "
+                               "end at once with 70 and touch nothing",
+                           {"wait for it to end, then check again"}});
+  } catch (const ErrorCondition&) {
+    // A lock file the run cannot name or find costs a run only the lock.
+  } catch (const DosFault&) {
+  }
+}
+
+void BoardCheck::ReadTheDate() {
+  try {
+    ReadStoredDate(run_);
+    found_.push_back("The stored date, " + HostPathOfName(files_.FileSystem(), kDateFileName) +
+                     ": " + Quoted(results_.DateRead) +
+                     ", the start of the period the bulletins report.");
+  } catch (const ErrorCondition& failure) {
+    Failed(failure, "reading the stored date");
+  }
+  TakeWhatReadingTold();
+}
+
+void BoardCheck::ReadTheLog() {
+  std::string logPath;
+  try {
+    logPath = LogPathOf(config_.WorkDir);
+    LogReader log(files_.FileSystem(), runner_, kLogSites);
+    log.Open(logPath);
+    const std::int64_t lines = log.CountLines();
+    log_ = log.Facts();
+    ownLineCopy_ = log.ReadsAreOwnLineCopy();
+    const bool lineFeedEnds = log.LineEndsRead().LineFeedEnds;
+    TellOfLineEnds(run_, log.LineEndsRead(), log.HostPath(), "the counts");
+    wouldDo_.push_back("read the caller log, count its " + std::to_string(lines) +
+                       " lines and tally them");
+    found_.push_back(
+        "The caller log, " + Cp437ToUtf8(logPath) + " (" + log.HostPath() +
+        "): " + (log_ ? std::to_string(log_->Size) + " bytes, " : std::string()) +
+        std::to_string(lines) + " lines, with " +
+        (lineFeedEnds ? "LF line ends (as Unix tools write them)" : "CR LF line ends") + ".");
+    log.Close();
+  } catch (const ErrorCondition& failure) {
+    Failed(failure, "reading the caller log");
+    if (failure.Number() == ErrorNumber::FileNotFound ||
+        failure.Number() == ErrorNumber::PathNotFound)
+      problems_.back().Cures.push_back(
+          "on a night without calls the board has written none: the run ends so, and the next "
+          "one counts the calls from the same stored date");
+  }
+  TakeWhatReadingTold();
+}
+
+void BoardCheck::CheckTheBoardsOutputs() {
+  for (const Output& output : kOutputs) {
+    if (output.When != OutputTime::WithTheBulletins) continue;
+    std::string name;
+    try {
+      name = BulletinPathOf(config_.BulletinBase, output.Extension);
+    } catch (const ErrorCondition& failure) {
+      Failed(failure, "forming the bulletins' names");
+      continue;
+    }
+    if (const std::optional<std::string> way = WayOfReplacing(name, true))
+      wouldDo_.push_back("write " + std::string(output.Role) + " " + *way);
+  }
+}
+
+void BoardCheck::CheckTheDateToStore() {
+  if (const std::optional<std::string> way = WayOfReplacing(std::string(kDateFileName), false))
+    wouldDo_.push_back("store today's date, " + TodayText(platform_.Clock) + ", in " + *way);
+}
+
+void BoardCheck::CheckTheLogHandling() {
+  if (config_.LogHandling == kLeaveLogInPlace) {
+    wouldDo_.push_back(
+        "leave the caller log where it is: each run counts the whole of it again, and the "
+        "bulletins report from the stored date");
+    return;
+  }
+  std::string archive;
+  try {
+    archive = ArchivePathOf(config_.WorkDir);
+  } catch (const ErrorCondition& failure) {
+    Failed(failure, "forming the archive's name");
+    return;
+  }
+  const std::optional<std::string> way = WayOfReplacing(archive, false);
+  if (!way || !log_) return;
+  std::optional<DosFileFacts> named;
+  std::optional<DosFileFacts> archived;
+  try {
+    named = FactsOfFile(files_.FileSystem(), LogPathOf(config_.WorkDir));
+    archived = FactsOfFile(files_.FileSystem(), archive);
+  } catch (const ErrorCondition&) {
+  }
+  const bool renamed = ownLineCopy_ && named && RenameLeavesWhatTheCopyWould(*named, archived);
+  wouldDo_.push_back(renamed ? "move the caller log by a rename (a copy of its lines would be its "
+                               "bytes as they stand) into " +
+                                   *way
+                             : "copy the caller log line by line into " + *way +
+                                   ", then delete it (the disk needs room for the copy beside "
+                                   "the last archive)");
+}
+
+void BoardCheck::CheckTheOutputsOutsideTheBoard() {
+  for (std::size_t i = 0; i < kOutputs.size(); ++i) {
+    if (!outputs_[i]) continue;
+    const std::string shown = platform_.Outside.AbsolutePath(*outputs_[i]);
+    if (!platform_.Outside.PlaceOf(*outputs_[i])) {
+      problems_.push_back(
+          {kMissingPath,
+           shown + ": its folder is not there, so " + std::string(kOutputs[i].Role) +
+               " cannot be written; the run would end with 76 once the board's "
+               "own files are done",
+           {"make the folder, or name another file with " + std::string(kOutputs[i].Option)}});
+      continue;
+    }
+    wouldDo_.push_back("write " + std::string(kOutputs[i].Role) + " " + shown +
+                       ", once the board's own files are done");
+  }
+}
+
+std::optional<std::string> BoardCheck::WayOfReplacing(const std::string& name,
+                                                      bool mayWriteInPlace) {
+  DosFileSystem& fileSystem = files_.FileSystem();
+  try {
+    const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem);
+    RefuseWhatCannotBeReplaced(fileSystem, fullName);
+    const std::string where = Cp437ToUtf8(fullName) + " (" + fileSystem.HostPathOf(fullName) + ")";
+    const DosFilePlace place = PlaceOfFile(fileSystem, fullName, FileOperation::Create);
+    if (place.ThroughLink)
+      return where + ", a symbolic link: the file it leads to, " + place.Shown +
+             ", is replaced beside itself and the link stays";
+    if (mayWriteInPlace && place.Links > 1)
+      return where + ", written in place: it has further names, which show it too";
+    if (mayWriteInPlace && place.File && !place.FolderTakesNewFiles)
+      return where + ", written in place: its folder takes no new file";
+    return where + (place.File ? ", replacing the one there" : ", as a new file");
+  } catch (const ErrorCondition& failure) {
+    Failed(failure, "following " + Cp437ToUtf8(name));
+    return std::nullopt;
+  }
+}
+
+void BoardCheck::Failed(const ErrorCondition& failure, std::string_view during) {
+  Problem problem{
+      failure.Code(),
+      (failure.Detail() ? HostDetailText(*failure.Detail())
+                        : std::string(during) + ": error " + std::to_string(failure.Code())) +
+          " (a run ends there with " + std::to_string(failure.Code()) + ", \"" +
+          std::string(ErrorText(failure.Code())) + "\")",
+      cures_.For(failure)};
+  problems_.push_back(std::move(problem));
+}
+
+// What reading told as warnings is a problem of the board; how files were read, a note.
+void BoardCheck::TakeWhatReadingTold() {
+  for (std::string& line : errorLines_) problems_.push_back({std::nullopt, std::move(line), {}});
+  errorLines_.clear();
+  for (std::string& line : observations_) notes_.push_back(std::move(line));
+  observations_.clear();
+}
+
+void BoardCheck::Tell() {
+  std::string text = "tolvarek --check in " + HostPathOfName(files_.FileSystem(), "C:\\") + "\n\n";
+  for (const std::string& line : found_) text += line + "\n";
+  if (!wouldDo_.empty()) {
+    text += "\nTonight's run would:\n";
+    for (const std::string& line : wouldDo_) text += "  " + line + ";\n";
+  }
+  if (!notes_.empty()) {
+    text += "\nNotes:\n";
+    for (const std::string& line : notes_) text += "  " + line + "\n";
+  }
+  if (!problems_.empty()) {
+    text += "\nTo mend:\n";
+    for (const Problem& problem : problems_) {
+      text += std::string(problem.Status ? "  * " : "  - ") + problem.Text + "\n";
+      for (const std::string& cure : problem.Cures) text += "      " + cure + "\n";
+    }
+  }
+  const Problem* ending = nullptr;
+  for (const Problem& problem : problems_) {
+    if (problem.Status && !ending) ending = &problem;
+  }
+  text += ending
+              ? "\nA run now would end with " + std::to_string(*ending->Status) + ", \"" +
+                    std::string(ErrorText(*ending->Status)) + "\": mend what is marked * first.\n"
+              : "\nA run now would complete (status 0).\n";
+  platform_.Terminal.Write(text);
+}
+
+}  // namespace
+
+int CheckBoard(const LinePlatform& platform, const OutputPaths& outputs) {
+  return BoardCheck(platform, outputs).Run();
+}
+
+}  // namespace tolvarek
