@@ -49,15 +49,6 @@ class BusyBoard : public ScratchBoard {
   }
 };
 
-// Every entry under a folder (through links) with its bytes and when it last changed.
-using FolderState = std::map<std::string, std::pair<std::string, fs::file_time_type>>;
-FolderState StateOf(const fs::path& folder) {
-  FolderState state;
-  for (auto& [name, bytes] : FilesUnder(folder))
-    state[name] = {std::move(bytes), fs::last_write_time(folder / name)};
-  return state;
-}
-
 // A run whose console is a pipe that nobody reads until it is let go. Nothing reaches the console
 // before the run holds the board's lock, so its first byte says the lock is taken; the pipe, one
 // page long, is soon full of the scan's progress text, and the run waits in its scan, before it
@@ -146,16 +137,16 @@ TEST(BoardLockRuns, TheSecondOfTwoRunsEndsWith70AndTouchesNothing) {
     const ScratchBoard& second = where == SecondBoard::Same ? first : linked;
     HeldRun held(first, {"faketime", kToday});
     ASSERT_TRUE(held.AwaitTheLock()) << held.Release().Error;
-    const FolderState firstBefore = StateOf(first.Path());
-    const FolderState secondBefore = StateOf(second.Path());
+    const DirectoryState firstBefore = StateUnder(first.Path());
+    const DirectoryState secondBefore = StateUnder(second.Path());
 
     const ChildResult secondRun =
         RunChild(ProgramCommand(), second.Path(), "", kUnderToolEnvironment);
     EXPECT_EQ(secondRun.Status, 70);
     EXPECT_EQ(secondRun.Output, "");
     EXPECT_EQ(second.Marked(secondRun.Error), kAnotherRunHolds);
-    EXPECT_EQ(StateOf(first.Path()), firstBefore);
-    EXPECT_EQ(StateOf(second.Path()), secondBefore);
+    EXPECT_EQ(StateUnder(first.Path()), firstBefore);
+    EXPECT_EQ(StateUnder(second.Path()), secondBefore);
 
     const ChildResult firstRun = held.Release();
     EXPECT_EQ(firstRun.Status, 0) << firstRun.Error;
@@ -171,12 +162,12 @@ TEST(BoardLockRuns, SetupWhileARunHoldsTheBoardEndsWith70) {
   BusyBoard board;
   HeldRun held(board);
   ASSERT_TRUE(held.AwaitTheLock()) << held.Release().Error;
-  const FolderState before = StateOf(board.Path());
+  const DirectoryState before = StateUnder(board.Path());
   const ChildResult setup = RunChild(ProgramCommand({}, {"--setup", "--board-name", "Other BBS"}),
                                      board.Path(), "", kUnderToolEnvironment);
   EXPECT_EQ(setup.Status, 70);
   EXPECT_EQ(board.Marked(setup.Error), kAnotherRunHolds);
-  EXPECT_EQ(StateOf(board.Path()), before);
+  EXPECT_EQ(StateUnder(board.Path()), before);
   EXPECT_EQ(held.Release().Status, 0);
   EXPECT_EQ(board.Read("tolvarek.def"), SampleBoardFile("tolvarek.def"));
 }
@@ -232,7 +223,7 @@ TEST(BoardLockRuns, AReadOnlyWorkFolderCostsABoardThatLeavesItsLogOnlyTheLock) {
       GTEST_SKIP() << "as root, a read-only work folder needs a read-only bind mount of its own "
                       "(unshare -m, Debian package util-linux), which this machine refuses";
     }
-    const FolderState workBefore = StateOf(board.Path() / "work");
+    const DirectoryState workBefore = StateUnder(board.Path() / "work");
     const ChildResult run =
         RunChild(ProgramCommand(readOnly->Before), board.Path(), "", kUnderToolEnvironment);
     fs::permissions(board.Path() / "work", fs::perms::owner_all, fs::perm_options::add);
@@ -241,7 +232,7 @@ TEST(BoardLockRuns, AReadOnlyWorkFolderCostsABoardThatLeavesItsLogOnlyTheLock) {
               lockFileThere ? ""
                             : "tolvarek: <board>/work/TOLVAREK.LCK: cannot lock the board: " +
                                   readOnly->Cause + "; this run goes on without the lock\n");
-    EXPECT_EQ(StateOf(board.Path() / "work"), workBefore);
+    EXPECT_EQ(StateUnder(board.Path() / "work"), workBefore);
     EXPECT_NE(board.Read("bulletin/CALLINFO.CLR"), "<missing>");
     EXPECT_EQ(board.Read("tolvarek.dte").size(), 14u);
   }

@@ -1,5 +1,6 @@
 #include "run/board_check.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -208,8 +209,7 @@ void BoardCheck::ReadTheLog() {
     log.Close();
   } catch (const ErrorCondition& failure) {
     Failed(failure, "reading the caller log");
-    if (failure.Number() == ErrorNumber::FileNotFound ||
-        failure.Number() == ErrorNumber::PathNotFound)
+    if (failure.Number() == ErrorNumber::FileNotFound)
       problems_.back().Cures.push_back(
           "on a night without calls the board has written none: the run ends so, and the next "
           "one counts the calls from the same stored date");
@@ -310,13 +310,21 @@ std::optional<std::string> BoardCheck::WayOfReplacing(const std::string& name,
 }
 
 void BoardCheck::Failed(const ErrorCondition& failure, std::string_view during) {
-  Problem problem{
-      failure.Code(),
-      (failure.Detail() ? HostDetailText(*failure.Detail())
-                        : std::string(during) + ": error " + std::to_string(failure.Code())) +
-          " (a run ends there with " + std::to_string(failure.Code()) + ", \"" +
-          std::string(ErrorText(failure.Code())) + "\")",
-      cures_.For(failure)};
+  Problem problem{failure.Code(),
+                  (failure.Detail() ? HostDetailText(*failure.Detail())
+                                    : std::string(during) + ": error " +
+                                          std::to_string(failure.Code())) +
+                      " (a run ends there with " + std::to_string(failure.Code()) + ", \"" +
+                      std::string(ErrorText(failure.Code())) + "\")",
+                  {}};
+  // A cure is told once, however many failures it mends.
+  for (std::string& cure : cures_.For(failure)) {
+    const bool told = std::any_of(problems_.begin(), problems_.end(), [&](const Problem& other) {
+      return other.Text == cure ||
+             std::find(other.Cures.begin(), other.Cures.end(), cure) != other.Cures.end();
+    });
+    if (!told) problem.Cures.push_back(std::move(cure));
+  }
   problems_.push_back(std::move(problem));
 }
 

@@ -62,4 +62,13 @@ DirectoryFiles FilesUnder(const std::filesystem::path& directory) {
   return entries;
 }
 
+DirectoryState StateUnder(const std::filesystem::path& directory) {
+  DirectoryState state;
+  for (auto& [name, bytes] : FilesUnder(directory)) {
+    std::error_code unknown;
+    state[name] = {std::move(bytes), std::filesystem::last_write_time(directory / name, unknown)};
+  }
+  return state;
+}
+
 }  // namespace tolvarek

@@ -33,5 +33,9 @@ std::string SampleBoardFile(const std::string& relative);
 // with their bytes.
 using DirectoryFiles = std::map<std::string, std::string>;
 DirectoryFiles FilesUnder(const std::filesystem::path& directory);
+// The same with when each last changed: what a run that changes nothing leaves as it was.
+using DirectoryState =
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>;
+DirectoryState StateUnder(const std::filesystem::path& directory);
 
 }  // namespace tolvarek
