@@ -37,11 +37,22 @@ std::string BoardFiles(const std::string& a, const std::string& b, const std::st
          "; each must be a file of its own, so nothing was changed\n";
 }
 
+std::string OutputRefused(const std::string& option, const std::string& noun,
+                          const std::string& path, const std::string& boardFile,
+                          const std::string& joined) {
+  return "tolvarek: " + option + " <board>/" + path + ": that is the board's own " + boardFile +
+         (joined.empty() ? "" : " (" + joined + ")") + "; the " + noun +
+         " needs a file of its own, outside the board\n";
+}
+
 std::string PageRefused(const std::string& page, const std::string& boardFile,
                         const std::string& joined) {
-  return "tolvarek: --html <board>/" + page + ": that is the board's own " + boardFile +
-         (joined.empty() ? "" : " (" + joined + ")") +
-         "; the web page needs a file of its own, outside the board\n";
+  return OutputRefused("--html", "web page", page, boardFile, joined);
+}
+
+std::string OutputsOneFile(const std::string& a, const std::string& b, const std::string& joined) {
+  return "tolvarek: " + a + " and " + b + " are one file (" + joined +
+         "); each output needs a file of its own\n";
 }
 
 const std::string kLinked = "a symbolic link leads from one to the other";
@@ -142,6 +153,28 @@ TEST(FilesToldApart, FilesMadeOneAreRefusedBeforeAnythingChanges) {
        {"--html", "work/TOLVAREK.LCK"},
        2,
        PageRefused("work/TOLVAREK.LCK", "C:\\WORK\\TOLVAREK.LCK", kSameFile)},
+      {"the history a second name of the settings",
+       [](const fs::path& b) { fs::create_hard_link(b / "tolvarek.def", b / "history.csv"); },
+       {"--history", "history.csv"},
+       2,
+       OutputRefused("--history", "history", "history.csv", "tolvarek.def", kSecondName)},
+      {"the summary onto the archive through a link to the work folder",
+       [](const fs::path& b) { fs::create_directory_symlink("work", b / "lnk"); },
+       {"--json", "lnk/callback.log"},
+       2,
+       OutputRefused("--json", "summary", "work/callback.log", "C:\\WORK\\CALLBACK.LOG",
+                     kOtherCase)},
+      {"the history and the summary one file",
+       [](const fs::path&) {},
+       {"--history", "night.txt", "--json", "./night.txt"},
+       2,
+       OutputsOneFile("--history <board>/night.txt", "--json <board>/night.txt", kSameFile)},
+      {"the summary a symbolic link to the page",
+       [](const fs::path& b) { Link("page.html", b / "night.json"); },
+       {"--html", "page.html", "--json", "night.json"},
+       2,
+       // Named in the order a run writes them, whatever the command line's.
+       OutputsOneFile("--json <board>/night.json", "--html <board>/page.html", kLinked)},
   };
   for (const Case& c : cases) {
     ScratchBoard board;

@@ -67,9 +67,11 @@ void HistoryFile::Add(const HistoryRecord& record, std::vector<std::string>& mes
   const auto shown = [this] { return shown_; };
   if (size_ > wholeLength_) {
     CallRaisingRefusal(FileOperation::Write, shown, [&] { file_->CutTo(wholeLength_); });
-    messages.push_back(
-        shown_ + ": its last " + std::to_string(size_ - wholeLength_) +
-        " bytes were a line cut short (by a power failure or a failed run); they were cut away");
+    const std::uint64_t cut = size_ - wholeLength_;
+    messages.push_back(shown_ + ": its last " +
+                       (cut == 1 ? "byte was" : std::to_string(cut) + " bytes were") +
+                       " a line cut short (by a power failure or a failed run); " +
+                       (cut == 1 ? "it was" : "they were") + " cut away");
     size_ = wholeLength_;
   }
   const std::string line =

@@ -81,23 +81,25 @@ TEST_F(HistoryFileTest, ALineCutShortIsCutAwayBeforeTheRecordIsAdded) {
   struct Case {
     std::string before;
     std::string after;
-    std::size_t cut;
+    std::string said;
   };
   const std::string line6 = HistoryLineOf(RecordOf(6));
+  const std::string many =
+      " a line cut short (by a power failure or a failed run); they were cut away";
   const Case cases[] = {
-      {HistoryOf(1, 5) + line6.substr(0, 20), HistoryOf(1, 6), 20},
-      {HistoryOf(1, 5) + line6.substr(0, line6.size() - 1), HistoryOf(1, 6), line6.size() - 1},
-      {HistoryOf(1, 0) + line6.substr(0, 1), HistoryOf(6, 6), 1},
-      {HistoryHeaderLine().substr(0, 30), HistoryOf(6, 6), 30},
+      {HistoryOf(1, 5) + line6.substr(0, 20), HistoryOf(1, 6), "20 bytes were" + many},
+      {HistoryOf(1, 5) + line6.substr(0, line6.size() - 1), HistoryOf(1, 6),
+       std::to_string(line6.size() - 1) + " bytes were" + many},
+      {HistoryOf(1, 0) + line6.substr(0, 1), HistoryOf(6, 6),
+       "byte was a line cut short (by a power failure or a failed run); it was cut away"},
+      {HistoryHeaderLine().substr(0, 30), HistoryOf(6, 6), "30 bytes were" + many},
   };
   for (const Case& c : cases) {
     Bytes() = c.before;
     messages_.clear();
     EXPECT_EQ(AddRun(6).back(), 6);
     EXPECT_EQ(Bytes(), c.after);
-    EXPECT_EQ(messages_, std::vector<std::string>{kPath + ": its last " + std::to_string(c.cut) +
-                                                  " bytes were a line cut short (by a power "
-                                                  "failure or a failed run); they were cut away"});
+    EXPECT_EQ(messages_, std::vector<std::string>{kPath + ": its last " + c.said});
   }
 }
 
