@@ -18,13 +18,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "files/history_chart.h"
+#include "files/history_record.h"
 #include "files/html_page.h"
 #include "support/child_process.h"
 #include "support/emulated_terminal.h"
@@ -281,19 +284,26 @@ std::vector<std::string> TerminalRows(const std::string& bulletin) {
 }
 
 // A run of the program on a copy of the sample board with its settings, the page in a folder
-// of its own.
+// of its own; with a history there when one is given.
 struct PagedRun {
-  explicit PagedRun(const std::string& settings) : Folder(MakeScratchDirectory("tolvarek-web")) {
+  explicit PagedRun(const std::string& settings, const std::optional<std::string>& history = {})
+      : Folder(MakeScratchDirectory("tolvarek-web")) {
     Board.Write("tolvarek.def", settings);
-    Status = RunChild(ProgramCommand({}, {"--html", Page().string()}), Board.Path().string(), "",
-                      kUnderToolEnvironment)
-                 .Status;
+    std::vector<std::string> arguments = {"--html", Page().string()};
+    if (history) {
+      WriteAll(History(), *history);
+      arguments.insert(arguments.end(), {"--history", History().string()});
+    }
+    Status =
+        RunChild(ProgramCommand({}, arguments), Board.Path().string(), "", kUnderToolEnvironment)
+            .Status;
   }
   ~PagedRun() { fs::remove_all(Folder); }
   PagedRun(const PagedRun&) = delete;
   PagedRun& operator=(const PagedRun&) = delete;
 
   fs::path Page() const { return Folder / "callers.html"; }
+  fs::path History() const { return Folder / "history.csv"; }
 
   ScratchBoard Board;
   fs::path Folder;
@@ -340,6 +350,64 @@ std::vector<HistoryRecord> AYearOfRuns() {
   }
   runs.back().LogHandling = 2;
   return runs;
+}
+
+// The history's records, as a run reads its file.
+std::vector<HistoryRecord> RecordsOf(const std::string& history) {
+  std::vector<HistoryRecord> records;
+  std::istringstream lines(history);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line))
+    records.push_back(HistoryRecordOfLine(line.substr(0, line.size() - 1)));
+  return records;
+}
+
+// A fortnight of nights before the sample board's, two of them keeping the log.
+std::string AFortnightOfNights() {
+  std::string history = HistoryHeaderLine();
+  for (int night = 1; night <= 14; ++night) {
+    HistoryRecord run{"11-30-2026", "", "11-30-26"};
+    run.DateStored = "12-" + std::to_string(100 + night).substr(1) + "-2026";
+    for (std::size_t counter = 0; counter < run.Counts.size(); ++counter)
+      run.Counts[counter] = (night * 37 + static_cast<int>(counter) * 11) % 90;
+    if (night == 5 || night == 12) run.LogHandling = 2;
+    history += HistoryLineOf(run);
+  }
+  return history;
+}
+
+// What the browser holds of the chart: each bar's class, height and title, in the order drawn.
+struct DrawnBar {
+  std::string Class;
+  double Height = 0;
+  std::string Title;
+};
+
+std::vector<DrawnBar> BarsOf(const std::string& dom) {
+  std::vector<DrawnBar> bars;
+  const std::regex bar(
+      "<rect class=\"(f1[23])\"[^>]* height=\"([\\d.]+)\"><title>([^<]*)</title></rect>");
+  for (std::sregex_iterator it(dom.begin(), dom.end(), bar), end; it != end; ++it)
+    bars.push_back({(*it)[1], std::stod((*it)[2]), (*it)[3]});
+  return bars;
+}
+
+// The history's table as the browser holds its text: the heading row, then a row a counter, its
+// cells' text without markup.
+std::vector<std::vector<std::string>> TableText(const std::string& dom) {
+  std::vector<std::vector<std::string>> rows;
+  const std::size_t start = dom.find("<table id=\"history-counts\">");
+  if (start == std::string::npos) return rows;
+  const std::string table = dom.substr(start, dom.find("</table>", start) - start);
+  const std::regex row("<tr>(.*?)</tr>"), cell("<t[hd][^>]*>(.*?)</t[hd]>"), tag("<[^>]*>");
+  for (std::sregex_iterator r(table.begin(), table.end(), row), end; r != end; ++r) {
+    const std::string cells = (*r)[1];
+    rows.emplace_back();
+    for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c)
+      rows.back().push_back(std::regex_replace((*c)[1].str(), tag, ""));
+  }
+  return rows;
 }
 
 const std::string kMarkupSettings =
@@ -429,6 +497,48 @@ TEST(WebPageInABrowser, APhoneShowsItWithoutScrollingSideways) {
   const std::vector<int> measures = PhoneMeasures(browser, run.Folder, fixedFont);
   ASSERT_EQ(measures.size(), 6u);
   EXPECT_GT(measures[0], measures[1]);
+#endif
+}
+
+// Below the screen, a bar for each night of the history with tonight's last, its height the
+// night's share of the most calls, its colour telling the nights that kept the log; then the
+// last ten nights' counts, the chart's text for a screen reader, as the history holds them.
+TEST(WebPageInABrowser, TheHistoryChartedBelowTheScreen) {
+  if (const std::string missing = MissingPackages(); !missing.empty())
+    GTEST_SKIP() << "needs Chromium, ansilove, a font and a picture reader: install" << missing;
+#if defined(TOLVAREK_HAVE_LIBPNG) && defined(TOLVAREK_HAVE_LIBVTERM)
+  const PagedRun run(SampleBoardFile("tolvarek.def"), AFortnightOfNights());
+  ASSERT_EQ(run.Status, 0);
+  const std::vector<HistoryRecord> nights = RecordsOf(ReadAll(run.History()));
+  ASSERT_EQ(nights.size(), 15u);
+  EXPECT_EQ(nights.back().Counts[0], 59);
+  Browser browser(run.Folder);
+  const std::string dom = browser.Show(run.Page(), {"--dump-dom"}).Output;
+  const std::vector<DrawnBar> bars = BarsOf(dom);
+  ASSERT_EQ(bars.size(), nights.size());
+  std::int64_t most = 0;
+  for (const HistoryRecord& night : nights) most = std::max(most, night.Counts[0]);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_EQ(bars[i].Class, nights[i].LogHandling == 2 ? "f13" : "f12") << i;
+    EXPECT_NEAR(bars[i].Height, 200.0 * double(nights[i].Counts[0]) / double(most), 0.01) << i;
+    EXPECT_TRUE(bars[i].Title.starts_with(nights[i].DateStored + ": " +
+                                          std::to_string(nights[i].Counts[0]) + " calls"))
+        << bars[i].Title;
+  }
+  const std::vector<std::vector<std::string>> table = TableText(dom);
+  ASSERT_EQ(table.size(), 11u);
+  const std::span<const HistoryRecord> tabled = std::span(nights).last(10);
+  std::vector<std::string> headings = {""};
+  for (const HistoryRecord& night : tabled)
+    headings.push_back(night.DateStored + (night.LogHandling == 2 ? "*" : ""));
+  EXPECT_EQ(table[0], headings);
+  for (std::size_t counter = 0; counter < 10; ++counter) {
+    std::vector<std::string> counts = {table[counter + 1].at(0)};
+    for (const HistoryRecord& night : tabled)
+      counts.push_back(std::to_string(night.Counts[counter]));
+    EXPECT_EQ(table[counter + 1], counts) << counter;
+  }
+  EXPECT_EQ(browser.ScreenText(run.Page()), TerminalRows(run.Board.Read("bulletin/CALLINFO.CLR")));
 #endif
 }
 

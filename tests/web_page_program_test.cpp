@@ -69,6 +69,31 @@ TEST(WebPageProgram, EverythingElseByteForByteAsWithout) {
   EXPECT_NE(pages.begin()->second.find("Harbour Lights, Portsmouth Node 01"), std::string::npos);
 }
 
+// With a history the page is the same page with the chart's style and the chart added, below the
+// screen; without one it holds no chart.
+TEST(WebPageProgram, AHistoryAddsItsChartAndNothingElse) {
+  if (!HaveProgram("faketime")) GTEST_SKIP() << "install faketime to give both runs one day";
+  ScratchBoard without;
+  ScratchBoard with;
+  WebFolder web;
+  RunChild(ProgramCommand({"faketime", kToday}, {"--html", web / "plain.html"}), without.Path(), "",
+           kUnderToolEnvironment);
+  RunChild(ProgramCommand({"faketime", kToday},
+                          {"--history", web / "history.csv", "--html", web / "charted.html"}),
+           with.Path(), "", kUnderToolEnvironment);
+  DirectoryFiles pages = FilesUnder(web.Path());
+  const std::string plain = pages["plain.html"];
+  std::string charted = pages["charted.html"];
+  EXPECT_EQ(plain.find("<figure"), std::string::npos);
+  const std::size_t style = charted.find(".history{"), styleEnd = charted.find("</style>");
+  const std::size_t figure = charted.find("<figure class=\"history"),
+                    figureEnd = charted.find("</body>");
+  ASSERT_LT(style, styleEnd);
+  ASSERT_LT(figure, figureEnd);
+  charted.erase(figure, figureEnd - figure).erase(style, styleEnd - style);
+  EXPECT_EQ(charted, plain);
+}
+
 TEST(WebPageProgram, APageThatIsAFileOfTheBoardIsAUsageError) {
   struct Case {
     std::string page;  // from the board's folder
@@ -159,7 +184,8 @@ TEST(WebPageProgram, APageThatCannotBeWrittenLeavesTheBoardDone) {
     EXPECT_EQ(run.Status, c.status) << c.page;
     // Named from the root of the host: a folder as itself, with no separator after it.
     const std::string shown = fs::path(web / c.page).lexically_normal().string();
-    const std::string folderShown = shown.ends_with('/') ? shown.substr(0, shown.size() - 1) : shown;
+    const std::string folderShown =
+        shown.ends_with('/') ? shown.substr(0, shown.size() - 1) : shown;
     EXPECT_EQ(run.Error, "tolvarek: " + folderShown + ": cannot write: " + c.cause + kDone);
     EXPECT_EQ(run.Output, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary)));
     EXPECT_FALSE(board.Exists("work/CALLERS.LOG")) << c.page;
