@@ -361,7 +361,7 @@ TEST(StandardError, TwoKnownArgumentsAreOneTooMany) {
   EXPECT_EQ(run.Output, "");
   EXPECT_EQ(run.Error,
             "tolvarek: --help and --version stand alone; run it in the board's directory with no "
-            "arguments, with --html FILE or with --setup, or see --help\n");
+            "arguments or with the options that --help lists\n");
   EXPECT_EQ(board.Read("work/CALLERS.LOG"), SampleBoardFile("work/CALLERS.LOG"));
 }
 

@@ -63,12 +63,12 @@ struct Output {
   HostOutputWriter WriteHost = nullptr;
 };
 
-void WriteHistory(const HostOutputFiles& files, OutputSources& sources,
-                  const std::string& hostPath, std::vector<std::string>& errorLines);
+void WriteHistory(const HostOutputFiles& files, OutputSources& sources, const std::string& hostPath,
+                  std::vector<std::string>& errorLines);
 void WriteJsonSummary(const HostOutputFiles& files, OutputSources& sources,
                       const std::string& hostPath, std::vector<std::string>& errorLines);
-void WriteWebPage(const HostOutputFiles& files, OutputSources& sources,
-                  const std::string& hostPath, std::vector<std::string>& errorLines);
+void WriteWebPage(const HostOutputFiles& files, OutputSources& sources, const std::string& hostPath,
+                  std::vector<std::string>& errorLines);
 
 inline constexpr std::string_view kColourBulletinRole = "the colour bulletin";
 
@@ -95,23 +95,24 @@ inline constexpr std::array<Output, 5> kOutputs{{
      .Option = "--history",
      .ValueName = "FILE",
      .FileNoun = "history",
-     .OptionHelp = "also add the night's counts to FILE, a CSV history of the runs (one\n"
-                   "line a completed run), which the web page charts",
+     .OptionHelp = "also add the night's counts to FILE, a CSV history of the runs\n"
+                   "(one line a completed run), which the web page charts",
      .WriteHost = WriteHistory},
     {.Role = "the summary",
      .When = OutputTime::AfterTheBoardsFiles,
      .Option = "--json",
      .ValueName = "FILE",
      .FileNoun = "summary",
-     .OptionHelp = "also write the night's results to FILE as JSON, for other programs",
+     .OptionHelp = "also write the night's results to FILE as JSON, for other\n"
+                   "programs",
      .WriteHost = WriteJsonSummary},
     {.Role = "the web page",
      .When = OutputTime::AfterTheBoardsFiles,
      .Option = "--html",
      .ValueName = "FILE",
      .FileNoun = "page",
-     .OptionHelp = "also write the colour bulletin as a web page to FILE, with a chart of\n"
-                   "the history when --history is given",
+     .OptionHelp = "also write the colour bulletin as a web page to FILE, with a\n"
+                   "chart of the history when --history is given",
      .WriteHost = WriteWebPage},
 }};
 

@@ -20,24 +20,25 @@ constexpr std::string_view kUsageOfSetup =
     "       tolvarek --help | --version\n"
     "\n"
     "Run it in the board's directory, which it takes as drive C:.\n"
-    "It reads the five settings of tolvarek.def (DOS line ends, CR LF) and the date in\n"
-    "tolvarek.dte, tallies CALLERS.LOG in the work directory by keyword, writes the\n"
-    "colour (.CLR) and plain (.BBS) bulletins, moves the log into CALLBACK.LOG (unless\n"
-    "the fifth setting is 2) and stores today's date in tolvarek.dte.\n"
+    "It reads the five settings of tolvarek.def (DOS line ends, CR LF) and the date\n"
+    "in tolvarek.dte, tallies CALLERS.LOG in the work directory by keyword, writes\n"
+    "the colour (.CLR) and plain (.BBS) bulletins, moves the log into CALLBACK.LOG\n"
+    "(unless the fifth setting is 2) and stores today's date in tolvarek.dte.\n"
     "\n";
 constexpr std::string_view kUsageOfOutputs =
     "Each FILE is a path of this system (often outside the board), written by a run\n"
     "that has done everything else, in this order; they are the only files outside\n"
     "the board that are ever written.\n";
 constexpr std::string_view kUsageAfter =
-    "  --check      say what a run would do now and what keeps it from it, with the\n"
-    "               cure of each problem, changing nothing; the exit status is the one\n"
-    "               a run would end with (the outputs' options may be given too)\n"
-    "  --setup      set up the board in this directory: ask on the terminal for the\n"
-    "               five settings, the current ones kept with Enter, or take those\n"
-    "               given as options and keep the others; make the folders that are\n"
-    "               missing, write tolvarek.def and, where there is none, tolvarek.dte\n"
-    "               with today's date (or the --date given)\n"
+    "  --check      say what a run would do now and what keeps it from it, with\n"
+    "               the cure of each problem, changing nothing; the exit status is\n"
+    "               the one a run would end with (the outputs' options may be given\n"
+    "               too)\n"
+    "  --setup      set up the board in this directory: ask on the terminal for\n"
+    "               the five settings, the current ones kept with Enter, or take\n"
+    "               those given as options and keep the others; make the folders\n"
+    "               that are missing, write tolvarek.def and, where there is none,\n"
+    "               tolvarek.dte with today's date (or the --date given)\n"
     "An option's value follows it, as the next argument or after = (--html=FILE).\n"
     "\n"
     "Exit status: 0 when the run completed, 2 for a bad command line or a value\n"
@@ -54,11 +55,13 @@ std::string Usage() {
   std::string help;
   for (const Output& output : kOutputs) {
     if (output.Option.empty()) continue;
-    const std::string option =
-        std::string(output.Option) + " " + std::string(output.ValueName);
+    const std::string option = std::string(output.Option) + " " + std::string(output.ValueName);
     options += " [" + option + "]";
-    std::string lines = "  " + option;
-    lines.resize(kOptionColumn, ' ');
+    // An option too long for its column has its help from the next line.
+    const std::string label = "  " + option;
+    std::string lines = label.size() < kOptionColumn
+                            ? label + std::string(kOptionColumn - label.size(), ' ')
+                            : label + "\n" + std::string(kOptionColumn, ' ');
     for (const char c : output.OptionHelp) {
       lines.push_back(c);
       if (c == '\n') lines.append(kOptionColumn, ' ');
@@ -90,8 +93,8 @@ CommandLineAnswer Refused(const std::string& fault) {
   CommandLineAnswer answer;
   answer.ExitStatus = kBadCommandLine;
   answer.Error = "tolvarek: " + fault +
-                 "; run it in the board's directory with no arguments, with --html FILE or with "
-                 "--setup, or see --help\n";
+                 "; run it in the board's directory with no arguments or with the options "
+                 "that --help lists\n";
   return answer;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,21 @@ TEST(AnswerCommandLine, HelpAndVersionTouchNothing) {
   EXPECT_EQ(Answer({"--version"}).Output.rfind("tolvarek 1.", 0), 0u);
 }
 
+// Each output's option stands apart from its help, however long, and no line reaches the last
+// column of an 80-column terminal, where it would wrap on some.
+TEST(AnswerCommandLine, TheHelpOfEachOutputStandsApart) {
+  const std::string help = Answer({"--help"}).Output;
+  for (const std::string_view option : {"--history FILE", "--json FILE", "--html FILE"}) {
+    const std::size_t at = help.find("\n  " + std::string(option));
+    ASSERT_NE(at, std::string::npos) << option;
+    EXPECT_TRUE(std::isspace(help[at + 3 + option.size()]) && help[at + 4 + option.size()] != 0)
+        << option;
+  }
+  for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+}
+
 TEST(AnswerCommandLine, AnythingElseIsRefusedWithStatus2) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -124,8 +140,8 @@ TEST(AnswerCommandLine, AnythingElseIsRefusedWithStatus2) {
     EXPECT_EQ(answer.ExitStatus, kBadCommandLine);
     EXPECT_TRUE(answer.Output.empty());
     EXPECT_EQ(answer.Error, "tolvarek: " + std::string(c.fault) +
-                                "; run it in the board's directory with no arguments, with "
-                                "--html FILE or with --setup, or see --help\n");
+                                "; run it in the board's directory with no arguments or with "
+                                "the options that --help lists\n");
   }
 }
 
