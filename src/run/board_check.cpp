@@ -310,13 +310,13 @@ std::optional<std::string> BoardCheck::WayOfReplacing(const std::string& name,
 }
 
 void BoardCheck::Failed(const ErrorCondition& failure, std::string_view during) {
-  Problem problem{failure.Code(),
-                  (failure.Detail() ? HostDetailText(*failure.Detail())
-                                    : std::string(during) + ": error " +
-                                          std::to_string(failure.Code())) +
-                      " (a run ends there with " + std::to_string(failure.Code()) + ", \"" +
-                      std::string(ErrorText(failure.Code())) + "\")",
-                  {}};
+  Problem problem{
+      failure.Code(),
+      (failure.Detail() ? HostDetailText(*failure.Detail())
+                        : std::string(during) + ": error " + std::to_string(failure.Code())) +
+          " (a run ends there with " + std::to_string(failure.Code()) + ", \"" +
+          std::string(ErrorText(failure.Code())) + "\")",
+      {}};
   // A cure is told once, however many failures it mends.
   for (std::string& cure : cures_.For(failure)) {
     const bool told = std::any_of(problems_.begin(), problems_.end(), [&](const Problem& other) {
@@ -337,11 +337,16 @@ void BoardCheck::TakeWhatReadingTold() {
 }
 
 void BoardCheck::Tell() {
+  const auto ending = std::ranges::find_if(
+      problems_, [](const Problem& problem) { return problem.Status.has_value(); });
+  const bool completes = ending == problems_.end();
   std::string text = "tolvarek --check in " + HostPathOfName(files_.FileSystem(), "C:\\") + "\n\n";
   for (const std::string& line : found_) text += line + "\n";
   if (!wouldDo_.empty()) {
-    text += "\nTonight's run would:\n";
-    for (const std::string& line : wouldDo_) text += "  " + line + ";\n";
+    text += completes ? "\nTonight's run would:\n"
+                      : "\nOnce what is marked * below is mended, tonight's run would:\n";
+    for (const std::string& line : wouldDo_)
+      text += "  " + line + (&line == &wouldDo_.back() ? ".\n" : ";\n");
   }
   if (!notes_.empty()) {
     text += "\nNotes:\n";
@@ -354,14 +359,10 @@ void BoardCheck::Tell() {
       for (const std::string& cure : problem.Cures) text += "      " + cure + "\n";
     }
   }
-  const Problem* ending = nullptr;
-  for (const Problem& problem : problems_) {
-    if (problem.Status && !ending) ending = &problem;
-  }
-  text += ending
-              ? "\nA run now would end with " + std::to_string(*ending->Status) + ", \"" +
-                    std::string(ErrorText(*ending->Status)) + "\": mend what is marked * first.\n"
-              : "\nA run now would complete (status 0).\n";
+  text += completes
+              ? "\nA run now would complete (status 0).\n"
+              : "\nA run now would end with " + std::to_string(*ending->Status) + ", \"" +
+                    std::string(ErrorText(*ending->Status)) + "\": mend what is marked * first.\n";
   platform_.Terminal.Write(text);
 }
 
