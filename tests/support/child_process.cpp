@@ -74,10 +74,15 @@ const std::vector<std::string> kEmulatorCommand = {TOLVAREK_EMULATOR_COMMAND};
 
 }  // namespace
 
+std::filesystem::path ProgramPath() {
+  return TOLVAREK_PROGRAM_PATH;
+}
+
 std::vector<std::string> ProgramCommand(std::vector<std::string> before,
-                                        const std::vector<std::string>& arguments) {
+                                        const std::vector<std::string>& arguments,
+                                        const std::filesystem::path& program) {
   before.insert(before.end(), kEmulatorCommand.begin(), kEmulatorCommand.end());
-  before.emplace_back(TOLVAREK_PROGRAM_PATH);
+  before.emplace_back(program.string());
   before.insert(before.end(), arguments.begin(), arguments.end());
   return before;
 }
@@ -103,7 +108,7 @@ std::string PreloadingShellLine(const std::string& hostPreload, const std::strin
     command.insert(command.end(),
                    {TOLVAREK_EMULATOR_SETS_VARIABLE, "LD_PRELOAD=" + programPreload});
   }
-  command.emplace_back(TOLVAREK_PROGRAM_PATH);
+  command.emplace_back(ProgramPath().string());
   return ShellLine({"env", "LD_PRELOAD=" + hostPreload}) + " " + ShellLine(command);
 }
 
