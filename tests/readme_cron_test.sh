@@ -82,7 +82,7 @@ board=$scratch/no-settings
 board_named "$board" work callers.log
 rm "$board/tolvarek.def"
 mail=$(run_cron_line "$board")
-[[ $mail == *"/tolvarek.def: cannot open:"*$'\n'"$(ended_with 53)" ]] ||
+[[ $mail == *"/TOLVAREK.DEF: cannot open:"*$'\n'"$(ended_with 53)" ]] ||
   fail "missing settings mailed:"$'\n'"$mail"
 expect_record "$board" "$mail"
 

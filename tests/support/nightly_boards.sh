@@ -77,11 +77,11 @@ expect_periods_kept() {
   shift
   mapfile -t kept < <(find "$work" -maxdepth 1 -regextype posix-extended \
     -iregex '.*/callback\.log\.[0-9]{14}' | sort)
-  [ "${#kept[@]}" = $# ] || fail "$work: $# periods are not kept under dated names: $(ls "$work")"
+  [ "${#kept[@]}" = $# ] || fail "$work: not $# dated names: $(ls "$work")"
   for name in "${kept[@]}"; do
     at=$((at + 1))
     cmp -s "$name" <(printf '%s' "${!at}") ||
-      fail "$name is not the period it keeps: $(cat -v "$name")"
+      fail "$name is not the period it keeps: $(head -n 1 "$name" | cat -v)"
   done
 }
 
