@@ -26,6 +26,7 @@
 #include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 #include "support/scratch_board.h"
+#include "support/scratch_directory.h"
 #include "textio/text.h"
 
 extern char** environ;
@@ -105,9 +106,7 @@ std::string Directories(int n) {
 class HostileSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = "/tmp/tolvarek-hostile-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
-    root_ = pattern;
+    root_ = MakeScratchDirectory("tolvarek-hostile");
     board_ = root_ / "board";
     outside_ = root_ / "outside";
     fs::copy(fs::path(TOLVAREK_SOURCE_DIR) / "examples" / "board", board_,

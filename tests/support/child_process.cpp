@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "program_command.h"
+#include "support/scratch_directory.h"
 
 extern char** environ;
 
@@ -31,9 +30,7 @@ std::string Slurp(const std::filesystem::path& path) {
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& directory,
                      const std::string& input, const std::vector<std::string>& environment) {
-  char pattern[] = "/tmp/tolvarek-child.XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path scratch(pattern);
+  const std::filesystem::path scratch = MakeScratchDirectory("tolvarek-child");
   std::ofstream(scratch / "in", std::ios::binary) << input;
 
   posix_spawn_file_actions_t actions;
