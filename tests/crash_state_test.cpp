@@ -5,7 +5,8 @@
 // the archive is the last period's or the new one, whole; the date file holds the old date or
 // today's, whole; each bulletin is the old one or the new one, whole; and, unless the log is left
 // in place, today's date is never there while the tallied log still stands as CALLERS.LOG, which
-// the next run would count again.
+// the next run would count again. A date file and an archive that are symbolic links to files
+// elsewhere hold the same of the files they lead to, and stay links.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,14 +26,29 @@ constexpr std::string_view kNewDate = "\"03-08-1992\"\r\n";
 constexpr std::string_view kMissing = "<missing>";
 constexpr std::string_view kOldArchive = "the calls of the period before\r\n";
 
+// Where the date file and the archive hold their bytes: under their own names, or in the files
+// their symbolic links lead to.
+struct Layout {
+  std::string_view Date = kDate;
+  std::string_view Archive = kArchive;
+  bool Linked() const { return Date != kDate; }
+};
+constexpr Layout kOwnFiles;
+constexpr Layout kLinkedFiles{"C:\\KEEP\\DATE.TXT", "C:\\KEEP\\PERIOD.LOG"};
+
 // The sample board on the in-memory disk, with the bulletins and the archive of a run before.
-void LaySampleBoard(FakeBoard& board, const std::string& log, int logHandling) {
+void LaySampleBoard(FakeBoard& board, const std::string& log, int logHandling,
+                    const Layout& layout) {
   std::string settings = SampleBoardFile("tolvarek.def");
   settings.replace(settings.rfind("0\r\n"), 1, std::to_string(logHandling));
   board.Disk.AddFile(FakeBoard::kSettings, settings);
-  board.Disk.AddFile(kDate, SampleBoardFile("tolvarek.dte"));
+  board.Disk.AddFile(layout.Date, SampleBoardFile("tolvarek.dte"));
   board.Disk.AddFile(kLog, log);
-  board.Disk.AddFile(kArchive, kOldArchive);
+  board.Disk.AddFile(layout.Archive, kOldArchive);
+  if (layout.Linked()) {
+    board.Disk.AddSymbolicLink(kDate, layout.Date);
+    board.Disk.AddSymbolicLink(kArchive, layout.Archive);
+  }
   for (const std::string_view bulletin : kBulletins) board.Disk.AddFile(bulletin, "old bulletin");
 }
 
@@ -48,19 +64,20 @@ struct Allowed {
   bool LogLeftInPlace = false;
 };
 
-void CheckImage(const CrashStates::Image& image, const Allowed& allowed, const std::string& when) {
+void CheckImage(const CrashStates::Image& image, const Allowed& allowed, const Layout& layout,
+                const std::string& when) {
   const bool logStands = In(image, kLog) == allowed.Log;
   if (allowed.LogLeftInPlace) {
     EXPECT_TRUE(logStands) << when << ": the log is not whole";
   } else {
-    EXPECT_TRUE(logStands || In(image, kArchive) == allowed.Archive)
+    EXPECT_TRUE(logStands || In(image, layout.Archive) == allowed.Archive)
         << when << ": neither the log nor its whole archive";
   }
-  const std::string archive = In(image, kArchive);
+  const std::string archive = In(image, layout.Archive);
   EXPECT_TRUE(archive == kOldArchive || archive == allowed.Archive)
       << when << ": the archive is neither the last period's nor the new one: " << archive.size()
       << " bytes";
-  const std::string date = In(image, kDate);
+  const std::string date = In(image, layout.Date);
   EXPECT_TRUE(date == allowed.OldDate || date == kNewDate)
       << when << ": the date file holds " << date;
   if (!allowed.LogLeftInPlace) {
@@ -75,32 +92,38 @@ void CheckImage(const CrashStates::Image& image, const Allowed& allowed, const s
 
 // Runs the board, checking every image the disk could be left in before each operation and after
 // the last; how many images were checked.
-std::uint64_t RunThroughPowerFailures(const std::string& log, int logHandling) {
+std::uint64_t RunThroughPowerFailures(const std::string& log, int logHandling,
+                                      const Layout& layout = kOwnFiles) {
   FakeBoard clean(log, logHandling);
-  LaySampleBoard(clean, log, logHandling);
+  LaySampleBoard(clean, log, logHandling, layout);
   EXPECT_EQ(clean.Run(), 0);
-  Allowed allowed{log, clean.File(kArchive), SampleBoardFile("tolvarek.dte"), {},
-                  {},  logHandling == 2};
+  Allowed allowed{
+      log, clean.File(layout.Archive), SampleBoardFile("tolvarek.dte"), {}, {}, logHandling == 2};
   for (int i = 0; i < 2; ++i) {
     allowed.OldBulletins[i] = "old bulletin";
     allowed.NewBulletins[i] = clean.File(kBulletins[i]);
   }
 
   FakeBoard board(log, logHandling);
-  LaySampleBoard(board, log, logHandling);
+  LaySampleBoard(board, log, logHandling, layout);
   std::uint64_t images = 0;
   const auto checkNow = [&] {
     const std::vector<std::string>& done = board.Disk.OperationLog();
     const std::string when = done.empty() ? "before the run" : "after " + done.back();
     board.Disk.ForEachCrashImage([&](const CrashStates::Image& image) {
       ++images;
-      CheckImage(image, allowed, when);
+      CheckImage(image, allowed, layout, when);
     });
   };
   board.Disk.BeforeEachOperation(checkNow);
   EXPECT_EQ(board.Run(), 0);
   checkNow();
   EXPECT_EQ(board.Disk.OperationCount(), clean.Disk.OperationCount());
+  if (layout.Linked()) {
+    EXPECT_TRUE(board.Disk.IsSymbolicLink(kDate));
+    EXPECT_TRUE(board.Disk.IsSymbolicLink(kArchive));
+    EXPECT_EQ(board.File(layout.Date), kNewDate);
+  }
   return images;
 }
 
@@ -123,6 +146,11 @@ TEST(CrashState, OddLogsThatAreCopied) {
       sample + "CR CR LF\r\r\n",
   };
   for (const std::string& log : logs) EXPECT_GT(RunThroughPowerFailures(log, 0), 0u);
+}
+
+// Replaced beside the files the links lead to, so that each is the old file or the new one, whole.
+TEST(CrashState, ALinkedDateFileAndArchive) {
+  EXPECT_GT(RunThroughPowerFailures(SampleBoardFile("work/CALLERS.LOG"), 0, kLinkedFiles), 0u);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(ErrorTrap, UntrappedErrorsGetTheStandardReport) {
 }
 
 TEST(ErrorTrap, DriveNotReadyAtTheColourBulletin) {
-  const std::uint64_t open = OperationOn("INFO.CLR");
+  const std::uint64_t open = OperationOn("FactsOf C:\\BULL\\INFO.CLR");
   FakeBoard clean;
   ASSERT_EQ(clean.Run(false), 0);
   for (std::string_view keys : {"C", "c",
@@ -171,7 +171,7 @@ TEST(ErrorTrap, DriveNotReadyAtTheColourBulletin) {
 }
 
 TEST(ErrorTrap, QuitOrExhaustedInputEndsWithTheDriveStatus) {
-  const std::uint64_t open = OperationOn("INFO.CLR");
+  const std::uint64_t open = OperationOn("FactsOf C:\\BULL\\INFO.CLR");
   for (std::string_view keys : {"Q", "q", "xyz", ""}) {
     FakeBoard board;
     board.Disk.FailOperations(open, 1, DosFailure::DriveNotReady);
@@ -186,7 +186,7 @@ TEST(ErrorTrap, QuitOrExhaustedInputEndsWithTheDriveStatus) {
 }
 
 TEST(ErrorTrap, ADriveThatStaysNotReadyAsksAgain) {
-  const std::uint64_t open = OperationOn("INFO.CLR");
+  const std::uint64_t open = OperationOn("FactsOf C:\\BULL\\INFO.CLR");
   FakeBoard board;
   board.Disk.FailOperations(open, 2, DosFailure::DriveNotReady);
   ASSERT_EQ(board.Run(false, "CC"), 0);

@@ -134,6 +134,13 @@ class HostileSettingsTest : public testing::Test {
   std::pair<DirectoryFiles, DirectoryFiles> Files() const {
     return {FilesUnder(board_), FilesUnder(outside_)};
   }
+  // What a run that ends early leaves: the files as they were, and, where its work folder is the
+  // board's own, the empty lock file that it takes before anything else.
+  static std::pair<DirectoryFiles, DirectoryFiles> AfterAnEarlyEnd(
+      std::pair<DirectoryFiles, DirectoryFiles> before, bool lockedTheWorkFolder) {
+    if (lockedTheWorkFolder) before.first["work/TOLVAREK.LCK"] = "";
+    return before;
+  }
 
   fs::path root_;
   fs::path board_;
@@ -147,22 +154,24 @@ TEST_F(HostileSettingsTest, ABadNameEndsTheRunWithItsMessageAndTouchesNothing) {
     std::string what;
     std::string settings;
     std::string outputEnd;
+    bool locked;  // the work folder is the board's own
   } cases[] = {
       {"work directory above the root", Settings(kSampleBulletinBase, "c:\\..\\x"),
-       StartScreen("C:\\..\\X\\CALLERS.LOG") + std::string(kBadName)},
+       StartScreen("C:\\..\\X\\CALLERS.LOG") + std::string(kBadName), false},
       {"work directory climbing back", Settings(kSampleBulletinBase, "c:\\work\\..\\..\\work"),
-       StartScreen("C:\\WORK\\..\\..\\WORK\\CALLERS.LOG") + std::string(kBadName)},
+       StartScreen("C:\\WORK\\..\\..\\WORK\\CALLERS.LOG") + std::string(kBadName), false},
       {"control code in the work directory", Settings(kSampleBulletinBase, "c:\\wo\x01rk"),
-       StartScreen("C:\\WO\x01RK\\CALLERS.LOG") + std::string(kBadName)},
+       StartScreen("C:\\WO\x01RK\\CALLERS.LOG") + std::string(kBadName), false},
       {"caller log path of 130 characters", Settings(kSampleBulletinBase, longWorkDir),
-       StartScreen(UpperCase(longWorkDir) + "\\CALLERS.LOG") + std::string(kBadName)},
+       StartScreen(UpperCase(longWorkDir) + "\\CALLERS.LOG") + std::string(kBadName), false},
       {"bulletins above the root", Settings("c:\\..\\x", "c:\\work"),
-       "\r\nSaving - C:\\..\\X.CLR - " + std::string(kBadName)},
+       "\r\nSaving - C:\\..\\X.CLR - " + std::string(kBadName), true},
       {"control code in the bulletin name", Settings("c:\\bull\\in\tfo", "c:\\work"),
-       "\r\nSaving - C:\\BULL\\IN\tFO.CLR - " + std::string(kBadName)},
+       "\r\nSaving - C:\\BULL\\IN\tFO.CLR - " + std::string(kBadName), true},
       {"bulletin name of 141 characters", Settings("c:\\bulletin" + Directories(14), "c:\\work"),
        "\r\nSaving - \r\nC:\\BULLETIN" + UpperCase(Directories(14)) + ".CLR\r\n - " +
-           std::string(kBadName)},
+           std::string(kBadName),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,7 +179,7 @@ TEST_F(HostileSettingsTest, ABadNameEndsTheRunWithItsMessageAndTouchesNothing) {
     const auto before = Files();
     EXPECT_EQ(Run(), 64);
     EXPECT_TRUE(output_.ends_with(c.outputEnd)) << output_;
-    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Files(), AfterAnEarlyEnd(before, c.locked));
   }
 }
 
@@ -181,16 +190,19 @@ TEST_F(HostileSettingsTest, HostPathsAreNamesOnDriveCInsideTheBoard) {
     std::string what;
     std::string settings;
     std::string outputEnd;
+    bool locked;  // the work folder is the board's own
   } cases[] = {
       {"work directory outside the board", Settings(kSampleBulletinBase, outside),
        StartScreen(outsideUpper + "\\CALLERS.LOG") + "\r\nERROR **  CALLERS.LOG missing in path " +
-           outsideUpper + "\r\nPlease check with INSTALL or your Wendmore Work Directory.\r\n"},
+           outsideUpper + "\r\nPlease check with INSTALL or your Wendmore Work Directory.\r\n",
+       false},
       {"work directory /etc/passwd", Settings(kSampleBulletinBase, "/etc/passwd"),
        StartScreen("/ETC/PASSWD\\CALLERS.LOG") +
            "\r\nERROR **  CALLERS.LOG missing in path /ETC/PASSWD\r\n"
-           "Please check with INSTALL or your Wendmore Work Directory.\r\n"},
+           "Please check with INSTALL or your Wendmore Work Directory.\r\n",
+       false},
       {"bulletins outside the board", Settings(outside + "/bull/info", "c:\\work"),
-       std::string(kNotFound)},
+       std::string(kNotFound), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,7 +210,7 @@ TEST_F(HostileSettingsTest, HostPathsAreNamesOnDriveCInsideTheBoard) {
     const auto before = Files();
     EXPECT_EQ(Run(), 76);
     EXPECT_TRUE(output_.ends_with(c.outputEnd)) << output_;
-    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Files(), AfterAnEarlyEnd(before, c.locked));
   }
 }
 
@@ -235,11 +247,13 @@ TEST_F(HostileSettingsTest, TextsBeyondTheLongestTextAreIllegalFunctionCalls) {
     std::string logLine;  // appended to the sample log
     std::string outputStart;
     int line;
+    bool locked;  // the settings were read, and the work folder is the board's own
   } cases[] = {
-      {"settings of one huge line", hugeLine, "", "", 441},
-      {"settings of one huge quoted field", "\"" + hugeLine + "\"\r\n", "", "", 441},
+      {"settings of one huge line", hugeLine, "", "", 441, false},
+      {"settings of one huge quoted field", "\"" + hugeLine + "\"\r\n", "", "", 441, false},
       {"caller log line of 40,000 characters", Settings(kSampleBulletinBase, "c:\\work"),
-       "Caller " + std::string(40'000, 'y') + "\r\n", StartScreen("C:\\WORK\\CALLERS.LOG"), 0},
+       "Caller " + std::string(40'000, 'y') + "\r\n", StartScreen("C:\\WORK\\CALLERS.LOG"), 0,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,7 +270,7 @@ TEST_F(HostileSettingsTest, TextsBeyondTheLongestTextAreIllegalFunctionCalls) {
     EXPECT_TRUE(
         std::regex_match(output_.substr(report.size()), std::regex("[0-9A-F]{4}:[0-9A-F]{4}\r\n")))
         << output_;
-    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Files(), AfterAnEarlyEnd(before, c.locked));
   }
 }
 

@@ -1,6 +1,5 @@
-// The real program on a copy of the sample board whose files are linked as a careless or hostile
-// hand links them: the archive or a bulletin that is the caller log under another name, a
-// bulletin that is a link to a file elsewhere, a log of its own permissions.
+// The real program on a copy of the sample board whose files are linked to files elsewhere: a
+// bulletin that is a link to a file elsewhere, a log of its own permissions, a log that is a link.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,48 +18,6 @@ const std::string kLog = "work/CALLERS.LOG";
 
 ChildResult RunOn(const ScratchBoard& board) {
   return RunChild(ProgramCommand(), board.Path(), "", kUnderToolEnvironment);
-}
-
-std::string AccessErrorAt(int line) {
-  return "\r\nPath/File access error in line " + std::to_string(line) +
-         " of module TOLVAREK at address ";
-}
-
-// Whatever name the log is reached by, it is never opened for output: the run ends with the
-// standard report before anything is cut, the log whole and the date as it was.
-TEST(LinkedFiles, NoFileIsWrittenThatIsTheCallerLog) {
-  struct Case {
-    std::string what, name;
-    bool symbolic;
-    int line;
-    std::string why;
-  };
-  const std::string beingRead =
-      "the file is <board>/work/CALLERS.LOG under another name, which is being read";
-  const std::string theLog =
-      "the file is the caller log <board>/work/CALLERS.LOG under another name";
-  const Case cases[] = {
-      {"the archive a symbolic link to the log", "work/CALLBACK.LOG", true, 441, beingRead},
-      {"the archive a second name of the log", "work/CALLBACK.LOG", false, 441, beingRead},
-      {"a bulletin a symbolic link to the log", "bulletin/CALLINFO.CLR", true, 0, theLog},
-      {"a bulletin a second name of the log", "bulletin/CALLINFO.BBS", false, 0, theLog},
-  };
-  for (const Case& c : cases) {
-    ScratchBoard board;
-    if (c.symbolic) {
-      fs::create_symlink(fs::absolute(board.Path() / kLog), board.Path() / c.name);
-    } else {
-      fs::create_hard_link(board.Path() / kLog, board.Path() / c.name);
-    }
-    const ChildResult run = RunOn(board);
-    EXPECT_EQ(run.Status, 75) << c.what << run.Error;
-    EXPECT_NE(run.Output.find(AccessErrorAt(c.line)), std::string::npos) << c.what;
-    EXPECT_EQ(board.Marked(run.Error),
-              "tolvarek: <board>/" + c.name + ": cannot open: " + c.why + "\n")
-        << c.what;
-    EXPECT_EQ(board.Read(kLog), SampleBoardFile(kLog)) << c.what;
-    EXPECT_EQ(board.Read("tolvarek.dte"), SampleBoardFile("tolvarek.dte")) << c.what;
-  }
 }
 
 // A bulletin shown from elsewhere through a link stays that link, and what it reaches is the new

@@ -38,6 +38,11 @@ Ownership OwnershipOf(const fs::path& path) {
   return {status.st_uid, status.st_gid, status.st_mode & 07777};
 }
 
+ino_t IndexOf(const fs::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
 void Give(const fs::path& path, const Ownership& ownership) {
   ASSERT_EQ(lchown(path.c_str(), ownership.Owner, ownership.Group), 0);
   ASSERT_EQ(chmod(path.c_str(), ownership.Mode), 0);
@@ -177,6 +182,95 @@ TEST(ReplacementCases, AFifoIsNotARegularFile) {
       EXPECT_EQ(board.Read(kLog), log);
     }
   }
+}
+
+// A hard link of the archive is a history: the run replaces the archive as a new file, whether it
+// moves the log or copies it, so the other name keeps the period it held.
+TEST(ReplacementCases, AHardLinkOfTheArchiveKeepsThePeriodBefore) {
+  std::string logWithANul = SampleBoardFile(kLog);
+  logWithANul.insert(logWithANul.find("\r\n"), 1, '\0');
+  for (const std::string& log : {SampleBoardFile(kLog), logWithANul}) {
+    ScratchBoard board;
+    board.Write(kLog, log);
+    board.Write("work/CALLBACK.LOG", "the period before\r\n");
+    fs::create_directory(board.Path() / "hist");
+    fs::create_hard_link(board.Path() / "work/CALLBACK.LOG", board.Path() / "hist/period1.log");
+    const ChildResult run = RunOn(board);
+    EXPECT_EQ(run.Status, 0) << run.Error;
+    EXPECT_EQ(board.Read("hist/period1.log"), "the period before\r\n");
+    EXPECT_NE(board.Read("work/CALLBACK.LOG").find("Wendmore BBS"), std::string::npos);
+    EXPECT_FALSE(board.Exists(kLog));
+  }
+}
+
+// A date file, an archive or a bulletin that is a symbolic link stays one: the file it leads to is
+// replaced whole, beside itself, under the hidden scratch name where its folder is none of the
+// board's.
+TEST(ReplacementCases, ALinkedFileIsReplacedWholeAndStaysALink) {
+  ScratchBoard board;
+  fs::create_directory(board.Path() / "kept");
+  fs::rename(board.Path() / "tolvarek.dte", board.Path() / "kept/last-run");
+  fs::create_symlink("kept/last-run", board.Path() / "tolvarek.dte");
+  board.Write("kept/period.log", "the period before\r\n");
+  fs::create_symlink("../kept/period.log", board.Path() / "work/CALLBACK.LOG");
+  const ino_t dateBefore = IndexOf(board.Path() / "kept/last-run");
+  const ChildResult run = RunOn(board);
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_TRUE(fs::is_symlink(board.Path() / "tolvarek.dte"));
+  EXPECT_TRUE(fs::is_symlink(board.Path() / "work/CALLBACK.LOG"));
+  EXPECT_EQ(board.Read("kept/last-run").size(), 14u);
+  EXPECT_EQ(board.Read("kept/period.log"), SampleBoardFile(kLog));
+  EXPECT_NE(IndexOf(board.Path() / "kept/last-run"), dateBefore)
+      << "replaced as a new file, not written in place";
+  EXPECT_EQ(FilesUnder(board.Path() / "kept").size(), 2u) << "no scratch file is left";
+}
+
+// A log that could not be deleted once it is copied is refused before anything changes, so the
+// archive of the period before is never lost to a run that then cannot finish.
+TEST(ReplacementCases, AReadOnlyLogIsRefusedBeforeAnythingChanges) {
+  ScratchBoard board;
+  board.Write("work/CALLBACK.LOG", "the period before\r\n");
+  fs::permissions(board.Path() / kLog, fs::perms::owner_read | fs::perms::group_read);
+  const DirectoryFiles before = FilesUnder(board.Path());
+  const ChildResult run = RunOn(board);
+  EXPECT_EQ(run.Status, 75);
+  EXPECT_EQ(board.Marked(run.Error),
+            "tolvarek: <board>/work/CALLERS.LOG: the caller log has no write permission "
+            "(read-only), so it could not be moved away once it is archived; nothing was "
+            "changed\n");
+  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(FilesUnder(board.Path()), before);
+}
+
+// A symbolic link that leads round in a loop is no file: 75 wherever it stands.
+TEST(ReplacementCases, ALoopOfLinksIsAnAccessError) {
+  for (const std::string name : {"tolvarek.dte", "bulletin/CALLINFO.CLR"}) {
+    ScratchBoard board;
+    fs::remove(board.Path() / name);
+    fs::create_symlink(fs::path(name).filename(), board.Path() / name);
+    const ChildResult run = RunOn(board);
+    EXPECT_EQ(run.Status, 75) << name;
+    EXPECT_NE(board.Marked(run.Error).find("<board>/" + name), std::string::npos) << run.Error;
+    EXPECT_NE(run.Error.find("Too many levels of symbolic links"), std::string::npos) << run.Error;
+    EXPECT_EQ(board.Read(kLog), SampleBoardFile(kLog)) << name;
+  }
+}
+
+// A bulletin's access ACL (a node's user allowed to read it) is the new bulletin's too.
+TEST(ReplacementCases, AnAccessAclIsKept) {
+  if (!HaveProgram("setfacl") || !HaveProgram("getfacl"))
+    GTEST_SKIP() << "install acl for setfacl and getfacl";
+  ScratchBoard board;
+  const std::string bulletin = (board.Path() / "bulletin/CALLINFO.CLR").string();
+  board.Write("bulletin/CALLINFO.CLR", "the bulletin before");
+  if (RunChild({"setfacl", "-m", "u:4321:r", bulletin}, "/").Status != 0)
+    GTEST_SKIP() << "the scratch folder's file system takes no ACL";
+  const std::string aclBefore = RunChild({"getfacl", "-c", bulletin}, "/").Output;
+  const ChildResult run = RunOn(board);
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(run.Error, "");
+  EXPECT_EQ(RunChild({"getfacl", "-c", bulletin}, "/").Output, aclBefore);
+  EXPECT_NE(aclBefore.find("user:4321:r--"), std::string::npos) << aclBefore;
 }
 
 }  // namespace

@@ -73,16 +73,19 @@ TEST(WebPageProgram, APageThatIsAFileOfTheBoardIsAUsageError) {
   struct Case {
     std::string page;  // from the board's folder
     std::string boardFile;
+    std::string joined;
   };
+  const std::string sameFile = "the same file";
+  const std::string otherCase = "the same name in another case";
   const Case cases[] = {
-      {"tolvarek.def", "tolvarek.def"},
-      {"TOLVAREK.DTE", "tolvarek.dte"},  // no such host file, but the board would find it
-      {"work/callers.log", "C:\\WORK\\CALLERS.LOG"},
-      {"work/../work/CALLBACK.LOG", "C:\\WORK\\CALLBACK.LOG"},
-      {"bulletin/CALLINFO.CLR", "C:\\BULLETIN\\CALLINFO.CLR"},
-      {"bulletin/callinfo.bbs", "C:\\BULLETIN\\CALLINFO.BBS"},
-      {"web/settings.html", "tolvarek.def"},      // a second name of the settings
-      {"web/log.html", "C:\\WORK\\CALLERS.LOG"},  // a link to the caller log
+      {"tolvarek.def", "tolvarek.def", sameFile},
+      {"TOLVAREK.DTE", "tolvarek.dte", otherCase},  // no such host file, but the board finds it
+      {"work/callers.log", "C:\\WORK\\CALLERS.LOG", otherCase},
+      {"work/../work/CALLBACK.LOG", "C:\\WORK\\CALLBACK.LOG", sameFile},
+      {"bulletin/CALLINFO.CLR", "C:\\BULLETIN\\CALLINFO.CLR", sameFile},
+      {"bulletin/callinfo.bbs", "C:\\BULLETIN\\CALLINFO.BBS", otherCase},
+      {"web/settings.html", "tolvarek.def", "one is a second name (a hard link) of the other"},
+      {"web/log.html", "C:\\WORK\\CALLERS.LOG", "a symbolic link leads from one to the other"},
   };
   for (const Case& c : cases) {
     ScratchBoard board;
@@ -95,7 +98,8 @@ TEST(WebPageProgram, APageThatIsAFileOfTheBoardIsAUsageError) {
     EXPECT_EQ(run.Output, "") << c.page;
     const std::string page = fs::path(board.Path() / c.page).lexically_normal().string();
     EXPECT_EQ(run.Error, "tolvarek: --html " + page + ": that is the board's own " + c.boardFile +
-                             "; the web page needs a file of its own, outside the board\n");
+                             " (" + c.joined +
+                             "); the web page needs a file of its own, outside the board\n");
     EXPECT_EQ(FilesUnder(board.Path()), before) << c.page;
   }
 }
@@ -153,8 +157,10 @@ TEST(WebPageProgram, APageThatCannotBeWrittenLeavesTheBoardDone) {
     fs::permissions(web / "read-only.html", fs::perms::owner_read);
     const ChildResult run = RunOn(board, {"--html", web / c.page});
     EXPECT_EQ(run.Status, c.status) << c.page;
+    // Named from the root of the host: a folder as itself, with no separator after it.
     const std::string shown = fs::path(web / c.page).lexically_normal().string();
-    EXPECT_EQ(run.Error, "tolvarek: " + shown + ": cannot write: " + c.cause + kDone);
+    const std::string folderShown = shown.ends_with('/') ? shown.substr(0, shown.size() - 1) : shown;
+    EXPECT_EQ(run.Error, "tolvarek: " + folderShown + ": cannot write: " + c.cause + kDone);
     EXPECT_EQ(run.Output, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary)));
     EXPECT_FALSE(board.Exists("work/CALLERS.LOG")) << c.page;
     EXPECT_TRUE(board.Exists("bulletin/CALLINFO.CLR")) << c.page;
@@ -173,9 +179,9 @@ TEST(WebPageProgram, ReplacedAsTheBulletinsAre) {
   board.Write("../" + web.Path().filename().string() + "/.callers.html.tolvarek", "left over");
   const ChildResult run = RunOn(board, {"--html", web / "callers.html"});
   EXPECT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(run.Error, "tolvarek: " + (web / "callers.html") +
-                           ": something was left at the scratch name beside it; it was removed "
-                           "(as a name: a link there goes, not the file it points to)\n");
+  EXPECT_EQ(run.Error, "tolvarek: " + (web / ".callers.html.tolvarek") +
+                           ": something was left at this scratch name of the program; it was "
+                           "removed (as a name: a link there goes, not the file it points to)\n");
   const DirectoryFiles pages = FilesUnder(web.Path());
   ASSERT_EQ(pages.size(), 1u) << "no scratch file is left";
   EXPECT_TRUE(pages.at("callers.html").starts_with("<!DOCTYPE html>"));

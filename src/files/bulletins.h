@@ -13,9 +13,10 @@ namespace tolvarek {
 using BulletinWriter = void (*)(Printer& printer, StatementRunner& runner, FileNumber file,
                                 const BulletinContent& content);
 
-// A bulletin for the board's callers: the extension after the base name of the settings, what
-// writes it, and the statements that replace it.
+// A bulletin for the board's callers: what it is, the extension after the base name of the
+// settings, what writes it, and the statements that replace it.
 struct Bulletin {
+  std::string_view Role;
   std::string_view Extension;
   BulletinWriter Write;
   ReplacementSites Sites;
@@ -23,13 +24,15 @@ struct Bulletin {
 
 // In the order they are saved.
 inline constexpr std::array<Bulletin, 2> kBulletins{{
-    {".CLR",
+    {"the colour bulletin",
+     ".CLR",
      WriteColourBulletin,
      {{"OpenColourBulletin", kNoLineLabel},
       {"CommitColourBulletin", kNoLineLabel},
       {"CloseColourBulletin", kNoLineLabel},
       {"ReplaceColourBulletin", kNoLineLabel}}},
-    {".BBS",
+    {"the plain bulletin",
+     ".BBS",
      WritePlainBulletin,
      {{"OpenPlainBulletin", kNoLineLabel},
       {"CommitPlainBulletin", kNoLineLabel},

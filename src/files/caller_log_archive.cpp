@@ -6,6 +6,7 @@
 #include "files/replacement.h"
 #include "textio/error_number.h"
 #include "textio/log_reader.h"
+#include "textio/replacement_messages.h"
 #include "textio/text.h"
 
 namespace tolvarek {
@@ -36,11 +37,11 @@ bool Unchanged(const DosFileFacts& before, const DosFileFacts& now) {
 }
 
 // A file that a rename may take away or replace and leave what the copy would leave: a writable
-// normal file under one name of its own. The copy writes through a link and into a file that
-// other names share, is refused a read-only archive and cannot delete a read-only log.
-bool SoleWritableFile(const DosFileFacts& file) {
-  return file.Kind == DosEntryKind::NormalFile && !file.ReadOnly && !file.ThroughLink &&
-         file.Links == 1;
+// normal file that is no symbolic link (the copy replaces a link's target, so that the link
+// stays). The log must be the only name of its file, which the copy would leave whole under its
+// other names; the archive may have others, which keep the last period either way.
+bool WritableOwnFile(const DosFileFacts& file) {
+  return file.Kind == DosEntryKind::NormalFile && !file.ReadOnly && !file.ThroughLink;
 }
 
 // Whether renaming the open log over the archive leaves exactly what the copy would.
@@ -52,7 +53,7 @@ bool LogMayMove(FileTable& files, FileNumber log, std::string_view logPath,
     const std::optional<DosFileFacts> named = files.FactsOfFile(logPath);
     const std::optional<DosFileFacts> archive = files.FactsOfFile(archivePath);
     return Unchanged(*logAsItStands, opened) && named && named->Identity == opened.Identity &&
-           SoleWritableFile(*named) && (!archive || SoleWritableFile(*archive));
+           WritableOwnFile(*named) && named->Links == 1 && (!archive || WritableOwnFile(*archive));
   } catch (const ErrorCondition&) {
     return false;  // what cannot be told is left to the copy
   }
@@ -64,7 +65,7 @@ bool RenamedLog(FileTable& files, std::string_view logPath, std::string_view arc
   try {
     const std::string notKept = files.RenameFile(logPath, archivePath);
     if (!notKept.empty())
-      messages.push_back(files.HostPathOfName(archivePath) + ": replaced, but " + notKept);
+      messages.push_back(NotKeptMessage(files.HostPathOfName(archivePath), notKept));
     return true;
   } catch (const ErrorCondition&) {
     return false;
@@ -91,7 +92,8 @@ void CopyLog(FileTable& files, Printer& printer, const ArchiveRunners& runners, 
     runner.Run(kCopyAfterEndMark, [&] { reader.CopyRemainder(archive); });
     runner.Run(kCloseLog, [&] { files.CloseFile(log); });
   };
-  Replacement archive(files, runners.Archive, archivePath, kArchiveSites, messages);
+  Replacement archive(files, runners.Archive, archivePath, kArchiveSites, messages,
+                      WritingInPlace::Refused);
   archive.Prepare(copy);
   archive.Finish(copy);
   // The copy's name is on disk before the log's deletion can be.

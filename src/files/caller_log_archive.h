@@ -16,13 +16,14 @@ namespace tolvarek {
 // would give its bytes as they stand (logAsItStands: its facts as the tally saw it so, and it is
 // unchanged since), it is renamed over CALLBACK.LOG and the directory committed: nothing is
 // copied. Otherwise, and whenever the rename would treat the files otherwise than the copy (a
-// read-only or linked archive or log, a rename refused), it is copied line by line, whatever
-// stands after a Ctrl-Z appended unchanged, into a replacement of the archive (written in place
-// when the archive is a link), the archive committed to stable storage, and only then the log
-// deleted and that committed. A failure at any step before the deletion or the rename leaves the
-// log and the last archive as they were. The moved or copied archive keeps the old one's mode,
-// owner and group. A log that is a symbolic link loses the link, not the file it points to: the
-// messages say so.
+// read-only archive or log, a symbolic link, a log with further names, a rename refused), it is
+// copied line by line, whatever stands after a Ctrl-Z appended unchanged, into a replacement of
+// the archive (beside a linked archive's target, so that the link stays), the archive committed
+// to stable storage, and only then the log deleted and that committed. An archive with further
+// names is replaced as a new file either way, so that they keep the last period. A failure at any
+// step before the deletion or the rename leaves the log and the last archive as they were. The
+// moved or copied archive keeps the old one's mode, owner and group. A log that is a symbolic
+// link loses the link, not the file it points to: the messages say so.
 // The runners of the step's statements: those that concern the log, and those that concern the
 // archive alone, for which a missing file or path is not a missing log.
 struct ArchiveRunners {

@@ -86,26 +86,29 @@ TEST(ArchiveCallerLog, CopiesWhereARenameWouldTreatTheFilesOtherwise) {
     std::function<void(FakeBoard&)> setUp;
     int status;
     std::string log, archive, other;
+    Path path = Path::Copy;
   };
   const Case cases[] = {
-      {"no archive yet", [](FakeBoard&) {}, 0, "<missing>", copy, "<missing>"},
+      {"no archive yet", [](FakeBoard&) {}, 0, "<missing>", copy, "<missing>", Path::Rename},
       {"a read-only archive", [](FakeBoard& b) { b.Disk.AddFile(kArchive, "old", true); }, 75, copy,
        "old", "<missing>"},
       {"a directory of the archive's name", [](FakeBoard& b) { b.Disk.AddDirectory(kArchive); }, 75,
        copy, "<missing>", "<missing>"},
+      // Its other name keeps the last period: a hard link is a history.
       {"an archive with a second name",
        [](FakeBoard& b) {
          b.Disk.AddFile(kOther, "old");
          b.Disk.AddHardLink(kArchive, kOther);
        },
-       0, "<missing>", copy, copy},
+       0, "<missing>", copy, "old", Path::Rename},
       {"an archive that is a symbolic link",
        [](FakeBoard& b) {
          b.Disk.AddFile(kOther, "old");
          b.Disk.AddSymbolicLink(kArchive, kOther);
        },
        0, "<missing>", copy, copy},
-      {"a read-only log", [](FakeBoard& b) { b.Disk.SetReadOnly(kLog); }, 75, copy, copy,
+      // Refused before anything changes: the log could not be deleted once it is copied.
+      {"a read-only log", [](FakeBoard& b) { b.Disk.SetReadOnly(kLog); }, 75, copy, "<missing>",
        "<missing>"},
       {"a log with a second name", [](FakeBoard& b) { b.Disk.AddHardLink(kOther, kLog); }, 0,
        "<missing>", copy, copy},
@@ -123,8 +126,7 @@ TEST(ArchiveCallerLog, CopiesWhereARenameWouldTreatTheFilesOtherwise) {
     EXPECT_EQ(board.File(kLog), c.log) << c.what;
     EXPECT_EQ(board.File(kArchive), c.archive) << c.what;
     EXPECT_EQ(board.File(kOther), c.other) << c.what;
-    const Path expected = c.what == "no archive yet" ? Path::Rename : Path::Copy;
-    EXPECT_EQ(PathName(PathTaken(board.Disk)), PathName(expected)) << c.what;
+    EXPECT_EQ(PathName(PathTaken(board.Disk)), PathName(c.path)) << c.what;
   }
 }
 

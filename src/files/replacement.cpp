@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "textio/error_number.h"
+#include "textio/replacement_messages.h"
 
 namespace tolvarek {
 
@@ -14,54 +15,45 @@ namespace {
 constexpr int kTriesWhileHeld = 12;
 constexpr std::chrono::milliseconds kPauseWhileHeld{250};
 
-std::string LeftoverRemoved(const std::string& hostPath) {
-  return hostPath +
-         ": something was left at this scratch name of the program; it was removed (as a name: "
-         "a link there goes, not the file it points to)";
-}
-
 }  // namespace
 
 Replacement::Replacement(FileTable& files, StatementRunner& runner, std::string_view name,
-                         const ReplacementSites& sites, std::vector<std::string>& messages)
-    : files_(files), runner_(runner), name_(name), sites_(sites), messages_(messages) {}
+                         const ReplacementSites& sites, std::vector<std::string>& messages,
+                         WritingInPlace inPlace)
+    : files_(files),
+      runner_(runner),
+      name_(name),
+      sites_(sites),
+      messages_(messages),
+      inPlace_(inPlace) {}
 
 Replacement::~Replacement() {
-  if (!pending_) return;
-  if (scratch_) {
-    GiveUpScratch();
-  } else if (fileOpen_) {
-    files_.AbandonFile(file_);
-  }
+  if (opened_) GiveUp();
 }
 
 void Replacement::Prepare(const Writer& write) {
   file_ = files_.NextFreeFileNumber();
-  runner_.Run(sites_.Open, [&] { scratch_ = files_.ScratchNameFor(name_); });
-  pending_ = true;
-  if (!scratch_) {
-    Track(sites_.Open, [&] { files_.OpenFile(name_, file_, FileMode::Output); });
-    return;
-  }
-  bool cleared = false;
-  runner_.Run(sites_.Open, [&] { cleared = files_.ClearScratch(*scratch_); });
-  if (cleared) messages_.push_back(LeftoverRemoved(files_.HostPathOfName(*scratch_)));
-  Track(sites_.Open, [&] { files_.OpenScratch(*scratch_, file_); });
-  WriteFile(write);
+  Track(sites_.Open, [&] {
+    opened_ = files_.OpenReplacement(name_, file_, inPlace_ == WritingInPlace::Allowed);
+  });
+  for (const std::string& leftover : opened_->LeftoversRemoved)
+    messages_.push_back(LeftoverRemovedMessage(leftover));
+  if (opened_->Way == DosReplacementWay::InPlaceFolderRefuses)
+    messages_.push_back(WrittenInPlaceMessage(files_.HostPathOfName(name_)));
+  if (opened_->Way == DosReplacementWay::Replaced) WriteFile(write);
 }
 
-void Replacement::Finish(const Writer& write, WhenHeld whenHeld) {
-  if (!scratch_) {
-    WriteFile(write);
-  } else if (!RenameOver(whenHeld)) {
+void Replacement::Finish(const Writer& write) {
+  if (opened_->Way != DosReplacementWay::Replaced) WriteFile(write);
+  if (!PutInPlace()) {
+    GiveUp();
     Track(sites_.Open, [&] { files_.OpenFile(name_, file_, FileMode::Output); });
     WriteFile(write);
-    GiveUpScratch();
     messages_.push_back(files_.HostPathOfName(name_) +
                         ": held open by another program, so it was written in place rather than "
                         "replaced");
   }
-  pending_ = false;
+  opened_.reset();
 }
 
 // Whether the file is open is what the table says after each try of a statement that opens or
@@ -85,17 +77,19 @@ void Replacement::WriteFile(const Writer& write) {
   Track(sites_.Close, [&] { files_.CloseFile(file_); });
 }
 
-bool Replacement::RenameOver(WhenHeld whenHeld) {
+bool Replacement::PutInPlace() {
   bool held = false;
   runner_.Run(sites_.Rename, [&] {
     for (int tries = 1;; ++tries) {
       try {
-        const std::string notKept = files_.RenameFile(*scratch_, name_);
+        const std::string notKept = files_.FinishReplacement(opened_->Ticket, name_);
         if (!notKept.empty())
-          messages_.push_back(files_.HostPathOfName(name_) + ": replaced, but " + notKept);
+          messages_.push_back(NotKeptMessage(files_.HostPathOfName(name_), notKept));
         break;
       } catch (const ErrorCondition& failure) {
-        if (whenHeld == WhenHeld::Fail || failure.Number() != ErrorNumber::PermissionDenied) throw;
+        const bool mayWait = inPlace_ == WritingInPlace::Allowed &&
+                             failure.Number() == ErrorNumber::PermissionDenied;
+        if (!mayWait) throw;
         if (tries == kTriesWhileHeld) {
           held = true;
           return;
@@ -109,21 +103,19 @@ bool Replacement::RenameOver(WhenHeld whenHeld) {
 
 // Nothing more can be done on the way out: a scratch file that cannot be removed now is removed
 // by the next run.
-void Replacement::GiveUpScratch() {
+void Replacement::GiveUp() {
   if (fileOpen_) files_.AbandonFile(file_);
   fileOpen_ = false;
-  try {
-    files_.DeleteFiles(*scratch_);
-  } catch (const ErrorCondition&) {
-  }
+  files_.AbandonReplacement(opened_->Ticket);
+  opened_.reset();
 }
 
 void WriteReplacement(FileTable& files, StatementRunner& runner, std::string_view name,
                       const ReplacementSites& sites, std::vector<std::string>& messages,
-                      const Replacement::Writer& write, Replacement::WhenHeld whenHeld) {
-  Replacement replacement(files, runner, name, sites, messages);
+                      WritingInPlace inPlace, const Replacement::Writer& write) {
+  Replacement replacement(files, runner, name, sites, messages, inPlace);
   replacement.Prepare(write);
-  replacement.Finish(write, whenHeld);
+  replacement.Finish(write);
 }
 
 }  // namespace tolvarek

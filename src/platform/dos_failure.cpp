@@ -16,6 +16,7 @@ const char* DosFailureName(DosFailure kind) {
     case DosFailure::WriteFault: return "write fault";
     case DosFailure::GeneralFailure: return "general failure";
     case DosFailure::InvalidDrive: return "invalid drive";
+    case DosFailure::DiskFull: return "disk full";
   }
   return "general failure";
 }

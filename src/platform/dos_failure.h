@@ -23,6 +23,9 @@ enum class DosFailure {
   WriteFault,
   GeneralFailure,
   InvalidDrive,
+  // The disk has no room left for what a call (other than a write, which comes back short)
+  // would bring to it: a commit, a close, a rename.
+  DiskFull,
 };
 
 const char* DosFailureName(DosFailure kind);

@@ -21,9 +21,9 @@ struct DosFileIdentity {
 };
 
 // What a name reaches: a file of the disk, a directory, something else that is no file a DOS
-// program can read or write (a FIFO, a socket, a device), or nothing at all (a symbolic link whose
-// target is missing).
-enum class DosEntryKind { NormalFile, Directory, NotAFile, Nothing };
+// program can read or write (a FIFO, a socket, a device), nothing at all (a symbolic link whose
+// target is missing), or a symbolic link in a loop of links, which reaches nothing either.
+enum class DosEntryKind { NormalFile, Directory, NotAFile, Nothing, LinkLoop };
 
 // What the file system keeps about a file beside its bytes.
 struct DosFileFacts {
@@ -38,6 +38,23 @@ struct DosFileFacts {
   // The name asked for is a symbolic link (a reparse point) to a file elsewhere, not the file's
   // own directory entry, whether or not the file it points to is there; false for a handle.
   bool ThroughLink = false;
+};
+
+// How a replacement writes its file.
+enum class DosReplacementWay {
+  Replaced,              // under the scratch name beside the file, renamed over it at the end
+  InPlaceOtherNames,     // in place: the file has further names, which show the new bytes too
+  InPlaceFolderRefuses,  // in place: its folder takes no new file
+};
+
+struct DosFilePlace;
+
+// A replacement under way: the file its bytes are written into, open for writing, and what was
+// left at its scratch name and removed (host paths).
+struct DosReplacement {
+  DosHandle Handle = 0;
+  DosReplacementWay Way = DosReplacementWay::Replaced;
+  std::vector<std::string> LeftoversRemoved;
 };
 
 // The file system as a DOS program sees it. Names are full DOS names as the name check makes
@@ -58,15 +75,6 @@ class DosFileSystem {
   // Creates a normal file of length 0 for writing, or opens the file that exists (keeping its
   // contents) or that a symbolic link reaches, creating a missing target of a link.
   virtual DosHandle Create(const std::string& fullName) = 0;
-  // The scratch name of a replacement is the program's own: whatever stands there (a leftover
-  // file, read-only or not, a symbolic link, live or dangling, a FIFO) is removed as a name, never
-  // what it points to. Whether something was removed. A directory there is refused.
-  virtual bool ClearScratch(const std::string& fullName) = 0;
-  // Creates the scratch file of a replacement, exclusively and never through a link, once
-  // ClearScratch has cleared its name. Until it is renamed or removed, a signal that ends the
-  // program removes it.
-  virtual DosHandle CreateScratch(const std::string& fullName) = 0;
-
   // Reads up to into.size() bytes at offset; 0 means the physical end of the file.
   virtual std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) = 0;
   // Writes at offset; a count below bytes.size() means the disk is full.
@@ -89,11 +97,31 @@ class DosFileSystem {
   virtual void Remove(const std::string& fullName) = 0;
   // Renames a file, replacing a writable file of the new name, whose mode, owner and group (or
   // attributes and security) the renamed file takes. What of them could not be given to it, in the
-  // host's words; empty when everything was kept or nothing was replaced.
+  // host's words; empty when everything was kept or nothing was replaced. Refused (access denied)
+  // when the new name no longer leads to the place first found for it (PlaceOf).
   virtual std::string Rename(const std::string& fromFullName, const std::string& toFullName) = 0;
   // Brings the entries of a directory (names created, renamed and removed in it) to stable
   // storage. directoryFullName ends in a backslash.
   virtual void CommitDirectory(const std::string& directoryFullName) = 0;
+
+  // What a name leads to on the host once its links are followed (see DosFilePlace). The place
+  // first found for a name is the one its replacement holds to: a replacement is refused (access
+  // denied) when its name no longer leads there, at its start and at its rename.
+  virtual DosFilePlace PlaceOf(const std::string& fullName) = 0;
+  // Begins replacing the file a name leads to, beside that file (where a symbolic link leads, so
+  // that the link stays), under the program's scratch name there, whatever stood at it removed
+  // first. The handle is open for writing, for the writes, the commit and the close; then
+  // FinishReplacement puts the new file in place, or AbandonReplacement gives it up. Where
+  // mayWriteInPlace, a file with further names, or one whose folder takes no new file, is written
+  // in place instead. Until it is finished, a signal that ends the program removes the scratch
+  // file.
+  virtual DosReplacement BeginReplacement(const std::string& fullName, bool mayWriteInPlace) = 0;
+  // Renames the new file over the old one and commits its folder (nothing for one written in
+  // place). What of the old file's mode, owner and group the new one could not take, in the
+  // host's words; empty when all was kept.
+  virtual std::string FinishReplacement(DosHandle handle) = 0;
+  // Closes what is still open and removes the scratch file; never fails.
+  virtual void AbandonReplacement(DosHandle handle) = 0;
 
   // For messages to the sysop, in the host's terms. Where a full name lies, or would lie, on the
   // host ("./work/CALLERS.LOG"); parts that are not there are spelt as new ones would be. Never
@@ -103,6 +131,17 @@ class DosFileSystem {
   virtual std::string HostPathOfOpenFile(DosHandle handle) const = 0;
   // Why the last write of an open file came back short, in the host's words.
   virtual std::string ShortWriteCause(DosHandle handle) const = 0;
+
+  // An exclusive lock on a file, as one program at a time keeps a board: the file is created
+  // empty under its name when it is missing, and is never read, written or removed. Taken without
+  // waiting, and held until the program ends, however it ends: the host releases it with the
+  // process, so a program that was killed leaves no lock behind. Whether it was taken: false when
+  // another program holds it (as does a second take of one file by this program).
+  virtual bool TakeLock(const std::string& fullName) = 0;
+  // Whether a program holds the lock on a file now; nothing is created, and a missing file is held
+  // by none. The host is asked by trying for a moment a lock that shares with other askers, so a
+  // program that tries to take the lock at that very moment finds it held.
+  virtual bool LockHeld(const std::string& fullName) = 0;
 };
 
 }  // namespace tolvarek

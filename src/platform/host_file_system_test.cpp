@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,49 @@ TEST_F(HostFileSystemTest, RemoveAndRenameUnderTheHostNamesFound) {
   EXPECT_EQ(OnBoard("Work/Callback.Log"), "new calls");
   fileSystem_->Rename("C:\\WORK\\CALLBACK.LOG", "C:\\CALLERS.OLD");
   EXPECT_EQ(OnBoard("CALLERS.OLD"), "new calls");
+}
+
+// A second file system on the same folder stands for a second program: the host keeps their locks
+// apart as it keeps two processes' apart.
+TEST_F(HostFileSystemTest, TheLockIsTakenOnceAndGoesWithItsHolder) {
+  PutOnBoard("Work/callers.log", "calls");
+  const std::string lock = "C:\\WORK\\TOLVAREK.LCK";
+  EXPECT_FALSE(fileSystem_->LockHeld(lock));
+  EXPECT_FALSE(fs::exists(board_ / "Work/TOLVAREK.LCK"));
+  EXPECT_TRUE(fileSystem_->TakeLock(lock));
+  EXPECT_EQ(OnBoard("Work/TOLVAREK.LCK"), "");
+  const std::unique_ptr<DosFileSystem> second = OpenHostFileSystem(root_);
+  EXPECT_TRUE(second->LockHeld(lock));
+  EXPECT_FALSE(second->TakeLock(lock));
+  EXPECT_TRUE(fileSystem_->LockHeld(lock));
+  fileSystem_.reset();
+  EXPECT_FALSE(second->LockHeld(lock));
+  EXPECT_TRUE(second->TakeLock(lock));
+  EXPECT_TRUE(fs::exists(board_ / "Work/TOLVAREK.LCK"));
+}
+
+// The lock file found under any case is the lock, read-only or not, and it is never written.
+TEST_F(HostFileSystemTest, TheLockFileIsFoundWhateverItsCaseAndNeverWritten) {
+  PutOnBoard("Work/tolvarek.lck", "the sysop's note");
+  MakeReadOnly("Work/tolvarek.lck");
+  EXPECT_TRUE(fileSystem_->TakeLock("C:\\WORK\\TOLVAREK.LCK"));
+  EXPECT_TRUE(OpenHostFileSystem(root_)->LockHeld("C:\\WORK\\TOLVAREK.LCK"));
+  EXPECT_EQ(OnBoard("Work/tolvarek.lck"), "the sysop's note");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(board_ / "Work"))
+    names.push_back(Utf8Path(entry.path().filename()));
+  EXPECT_EQ(names, std::vector<std::string>{"tolvarek.lck"});
+}
+
+TEST_F(HostFileSystemTest, NoLockInAMissingFolderOrOnADirectory) {
+  fs::create_directories(board_ / "Work/TOLVAREK.LCK");
+  EXPECT_EQ(FailureOf([&] { fileSystem_->TakeLock("C:\\NOWHERE\\TOLVAREK.LCK"); }),
+            DosFailure::PathNotFound);
+  EXPECT_EQ(FailureOf([&] { fileSystem_->TakeLock("C:\\WORK\\TOLVAREK.LCK"); }),
+            DosFailure::AccessDenied);
+  EXPECT_EQ(FailureOf([&] { fileSystem_->LockHeld("C:\\WORK\\TOLVAREK.LCK"); }),
+            DosFailure::AccessDenied);
+  EXPECT_FALSE(fs::exists(board_ / "NOWHERE"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_failure.h"
+#include "platform/dos_file_place.h"
 #include "platform/dos_name.h"
 #include "platform/host_name.h"
 #include "platform/host_platform.h"
@@ -60,6 +61,8 @@ HostPath HostTreeFileSystem::HostDirectory(std::span<const std::string> director
     const std::optional<DosFileFacts> facts = tree_.Examine(path);
     if (!facts || facts->Kind == DosEntryKind::Nothing)
       Refuse(DosFailure::PathNotFound, HostRefusal::MissingDirectory);
+    if (facts->Kind == DosEntryKind::LinkLoop)
+      Refuse(DosFailure::AccessDenied, HostRefusal::LinkLoop);
     if (facts->Kind != DosEntryKind::Directory)
       Refuse(DosFailure::PathNotFound, HostRefusal::NotADirectory);
   }
@@ -81,6 +84,8 @@ HostTreeFileSystem::Found HostTreeFileSystem::Find(std::string_view fullName) co
 const DosFileFacts& HostTreeFileSystem::ExistingFile(const Found& found) const {
   if (!found.Facts || found.Facts->Kind == DosEntryKind::Nothing)
     Refuse(DosFailure::FileNotFound, HostRefusal::MissingFile);
+  if (found.Facts->Kind == DosEntryKind::LinkLoop)
+    Refuse(DosFailure::AccessDenied, HostRefusal::LinkLoop);
   if (found.Facts->Kind == DosEntryKind::Directory)
     Refuse(DosFailure::AccessDenied, HostRefusal::IsADirectory);
   if (found.Facts->Kind == DosEntryKind::NotAFile)
@@ -98,7 +103,7 @@ DosHandle HostTreeFileSystem::OpenExisting(const std::string& fullName, DosAcces
   const Found found = Find(fullName);
   const DosFileFacts& facts = ExistingFile(found);
   if (access == DosAccess::Write) RefuseReadOnly(facts);
-  return tree_.Open(found.Path(), access);
+  return Register({tree_.Open(found.Path(), access), fullName, nullptr});
 }
 
 // A file that is not there is created only where no host entry holds its name (one that DOS does
@@ -106,50 +111,54 @@ DosHandle HostTreeFileSystem::OpenExisting(const std::string& fullName, DosAcces
 // to nothing gets its target.
 DosHandle HostTreeFileSystem::Create(const std::string& fullName) {
   const Found found = Find(fullName);
-  if (!found.Facts) return tree_.Create(found.Path(), HostTree::Creation::New);
+  if (!found.Facts)
+    return Register({tree_.Create(found.Path(), HostTree::Creation::New), fullName, nullptr});
   if (found.Facts->ThroughLink && found.Facts->Kind == DosEntryKind::Nothing)
-    return tree_.Create(found.Path(), HostTree::Creation::ThroughLink);
+    return Register({tree_.Create(found.Path(), HostTree::Creation::ThroughLink), fullName, nullptr});
   RefuseReadOnly(ExistingFile(found));
-  return tree_.Open(found.Path(), DosAccess::Write);
-}
-
-bool HostTreeFileSystem::ClearScratch(const std::string& fullName) {
-  const Found found = Find(fullName);
-  if (!found.Facts) return false;
-  if (!found.Facts->ThroughLink && found.Facts->Kind == DosEntryKind::Directory)
-    Refuse(DosFailure::AccessDenied, HostRefusal::IsADirectory);
-  tree_.RemoveName(found.Path());
-  return true;
-}
-
-DosHandle HostTreeFileSystem::CreateScratch(const std::string& fullName) {
-  return tree_.Create(Find(fullName).Path(), HostTree::Creation::Scratch);
+  return Register({tree_.Open(found.Path(), DosAccess::Write), fullName, nullptr});
 }
 
 std::size_t HostTreeFileSystem::ReadAt(DosHandle handle, std::uint64_t offset,
                                        std::span<char> into) {
-  return tree_.ReadAt(handle, offset, into);
+  const Opened& opened = OpenedOf(handle);
+  if (opened.Replacement) throw DosFault(DosFailure::AccessDenied);  // a file being written
+  return tree_.ReadAt(opened.TreeHandle, offset, into);
 }
 
 std::size_t HostTreeFileSystem::WriteAt(DosHandle handle, std::uint64_t offset,
                                         std::span<const char> bytes) {
-  return tree_.WriteAt(handle, offset, bytes);
+  const Opened& opened = OpenedOf(handle);
+  if (opened.Replacement) return opened.Replacement->WriteAt(offset, bytes);
+  return tree_.WriteAt(opened.TreeHandle, offset, bytes);
 }
 
 void HostTreeFileSystem::Truncate(DosHandle handle) {
-  tree_.Truncate(handle);
+  const Opened& opened = OpenedOf(handle);
+  if (opened.Replacement) return opened.Replacement->Truncate();
+  tree_.Truncate(opened.TreeHandle);
 }
 
 void HostTreeFileSystem::Commit(DosHandle handle) {
-  tree_.Commit(handle);
+  const Opened& opened = OpenedOf(handle);
+  if (opened.Replacement) return opened.Replacement->Commit();
+  tree_.Commit(opened.TreeHandle);
 }
 
 DosFileFacts HostTreeFileSystem::FactsOf(DosHandle handle) {
-  return tree_.FactsOf(handle);
+  const Opened& opened = OpenedOf(handle);
+  if (opened.Replacement) return opened.Replacement->Facts();
+  return tree_.FactsOf(opened.TreeHandle);
 }
 
+// A replacement's record stays until it is finished or given up; a handle of the tree goes.
 void HostTreeFileSystem::Close(DosHandle handle) {
-  tree_.Close(handle);
+  Opened& opened = OpenedOf(handle);
+  opened.Open = false;
+  if (opened.Replacement) return opened.Replacement->Close();
+  const DosHandle treeHandle = opened.TreeHandle;
+  opened_.erase(handle);
+  tree_.Close(treeHandle);
 }
 
 std::vector<std::string> HostTreeFileSystem::ListNormalFiles(const std::string& directoryFullName) {
@@ -184,13 +193,111 @@ std::string HostTreeFileSystem::Rename(const std::string& fromFullName,
                                        const std::string& toFullName) {
   const Found from = Find(fromFullName);
   ExistingFile(from);
+  if (firstPlaces_.contains(CanonicalDosName(toFullName))) ReachAsFirstFound(toFullName);
   const Found to = Find(toFullName);
   if (to.Facts && to.Facts->Kind != DosEntryKind::Nothing) RefuseReadOnly(ExistingFile(to));
-  return tree_.Rename(from.Path(), to.Path(), to.Facts.has_value());
+  return tree_.Rename(from.Path(), to.Path(),
+                      to.Facts ? Replaced::TakingItsAttributes : Replaced::Nothing);
 }
 
 void HostTreeFileSystem::CommitDirectory(const std::string& directoryFullName) {
   tree_.CommitDirectory(HostDirectory(ComponentsOf(directoryFullName)));
+}
+
+// A symbolic link is followed to where it leads; a name of the board's own is taken where the DOS
+// look-up found it, spelt as the board spells it.
+HostTreeFileSystem::Reached HostTreeFileSystem::Reach(const Found& found) {
+  const bool link = found.Facts && found.Facts->ThroughLink;
+  Reached reached{link ? tree_.FollowLinks(found.Path())
+                       : HostTarget{tree_.Shown(found.Directory), found.Name},
+                  {}};
+  if (const std::optional<DosFileFacts> folder = tree_.Examine(found.Directory))
+    dosFolders_.insert({folder->Identity.Volume, folder->Identity.Index});
+  HostTree there(reached.Target.Folder);
+  const HostPath file =
+      reached.Target.Name.empty() ? HostPath{} : HostPath{reached.Target.Name};
+  DosFilePlace& place = reached.Place;
+  if (const std::optional<DosFileFacts> folder = there.Examine({})) place.Folder = folder->Identity;
+  place.Name = reached.Target.Name;
+  place.ThroughLink = link;
+  place.FolderTakesNewFiles = there.TakesNewEntries({});
+  place.Shown = there.Shown(file);
+  const std::optional<DosFileFacts> facts = link ? there.Examine(file) : found.Facts;
+  if (facts && (facts->Kind == DosEntryKind::NormalFile || facts->Kind == DosEntryKind::Directory ||
+                facts->Kind == DosEntryKind::NotAFile)) {
+    place.File = facts->Identity;
+    place.Links = facts->Links;
+    place.ReadOnly = facts->ReadOnly;
+  }
+  return reached;
+}
+
+HostTreeFileSystem::Reached HostTreeFileSystem::ReachAsFirstFound(const std::string& fullName) {
+  Reached reached = Reach(Find(fullName));
+  const auto [first, isNew] = firstPlaces_.try_emplace(CanonicalDosName(fullName), reached.Place);
+  if (!isNew && !LeadsWhereItLed(first->second, reached.Place))
+    throw DosFault(DosFailure::AccessDenied,
+                   "the name no longer leads to " + first->second.Shown +
+                       ", as it did when the run began (it was changed during the run)");
+  return reached;
+}
+
+DosFilePlace HostTreeFileSystem::PlaceOf(const std::string& fullName) {
+  Reached reached = Reach(Find(fullName));
+  firstPlaces_.try_emplace(CanonicalDosName(fullName), reached.Place);
+  return std::move(reached.Place);
+}
+
+// The board's own scratch name is taken in a folder the run reaches by a DOS name, where DOS
+// sees it too; elsewhere (a link's target outside the board) the hidden one.
+DosReplacement HostTreeFileSystem::BeginReplacement(const std::string& fullName,
+                                                    bool mayWriteInPlace) {
+  const Reached reached = ReachAsFirstFound(fullName);
+  const bool dosFolder =
+      dosFolders_.contains({reached.Place.Folder.Volume, reached.Place.Folder.Index});
+  auto replacement = std::make_unique<HostReplacement>(
+      reached.Target,
+      HostReplacement::Rules{dosFolder ? ScratchNaming::Board : ScratchNaming::Hidden,
+                             mayWriteInPlace});
+  DosReplacement started{0, replacement->Way(), replacement->LeftoversRemoved()};
+  started.Handle = Register({0, fullName, std::move(replacement)});
+  return started;
+}
+
+std::string HostTreeFileSystem::FinishReplacement(DosHandle handle) {
+  const auto found = opened_.find(handle);
+  if (found == opened_.end() || !found->second.Replacement)
+    throw DosFault(DosFailure::GeneralFailure, "no such replacement");
+  Opened& opened = found->second;
+  ReachAsFirstFound(opened.FullName);
+  opened.Replacement->Finish();
+  std::string notKept = opened.Replacement->NotKept();
+  opened_.erase(handle);
+  return notKept;
+}
+
+void HostTreeFileSystem::AbandonReplacement(DosHandle handle) {
+  opened_.erase(handle);
+}
+
+DosHandle HostTreeFileSystem::Register(Opened opened) {
+  const DosHandle handle = nextHandle_++;
+  opened_.emplace(handle, std::move(opened));
+  return handle;
+}
+
+HostTreeFileSystem::Opened& HostTreeFileSystem::OpenedOf(DosHandle handle) {
+  const auto found = opened_.find(handle);
+  if (found == opened_.end() || !found->second.Open)
+    throw DosFault(DosFailure::GeneralFailure, "no such open file");
+  return found->second;
+}
+
+const HostTreeFileSystem::Opened& HostTreeFileSystem::OpenedOf(DosHandle handle) const {
+  const auto found = opened_.find(handle);
+  if (found == opened_.end() || !found->second.Open)
+    throw DosFault(DosFailure::GeneralFailure, "no such open file");
+  return found->second;
 }
 
 // As far as the name's directories are there (and can be listed), their host names; the rest as
@@ -214,11 +321,32 @@ std::string HostTreeFileSystem::HostPathOf(const std::string& fullName) const {
 }
 
 std::string HostTreeFileSystem::HostPathOfOpenFile(DosHandle handle) const {
-  return tree_.ShownOpenFile(handle);
+  const auto found = opened_.find(handle);
+  if (found == opened_.end()) return tree_.Shown({});
+  if (found->second.Replacement) return found->second.Replacement->ShownWritten();
+  return tree_.ShownOpenFile(found->second.TreeHandle);
 }
 
 std::string HostTreeFileSystem::ShortWriteCause(DosHandle handle) const {
-  return tree_.ShortWriteCause(handle);
+  const auto found = opened_.find(handle);
+  if (found == opened_.end()) return tree_.ShortWriteCause(handle);
+  if (found->second.Replacement) return found->second.Replacement->ShortWriteCause();
+  return tree_.ShortWriteCause(found->second.TreeHandle);
+}
+
+// The lock is a file of the board like any other: found without regard to case, created under
+// its DOS name, refused where it is no file.
+bool HostTreeFileSystem::TakeLock(const std::string& fullName) {
+  const Found found = Find(fullName);
+  if (found.Facts && found.Facts->Kind != DosEntryKind::Nothing) ExistingFile(found);
+  return tree_.TakeLock(found.Path());
+}
+
+bool HostTreeFileSystem::LockHeld(const std::string& fullName) {
+  const Found found = Find(fullName);
+  if (!found.Facts || found.Facts->Kind == DosEntryKind::Nothing) return false;
+  ExistingFile(found);
+  return tree_.LockHeld(found.Path());
 }
 
 std::unique_ptr<DosFileSystem> OpenHostFileSystem(const std::string& rootDirectory) {

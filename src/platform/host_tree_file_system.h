@@ -1,13 +1,19 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_failure.h"
+#include "platform/dos_file_place.h"
 #include "platform/dos_file_system.h"
+#include "platform/host_replacement.h"
 #include "platform/host_tree.h"
 
 namespace tolvarek {
@@ -28,8 +34,6 @@ class HostTreeFileSystem final : public DosFileSystem {
 
   DosHandle OpenExisting(const std::string& fullName, DosAccess access) override;
   DosHandle Create(const std::string& fullName) override;
-  bool ClearScratch(const std::string& fullName) override;
-  DosHandle CreateScratch(const std::string& fullName) override;
 
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
@@ -44,9 +48,17 @@ class HostTreeFileSystem final : public DosFileSystem {
   std::string Rename(const std::string& fromFullName, const std::string& toFullName) override;
   void CommitDirectory(const std::string& directoryFullName) override;
 
+  DosFilePlace PlaceOf(const std::string& fullName) override;
+  DosReplacement BeginReplacement(const std::string& fullName, bool mayWriteInPlace) override;
+  std::string FinishReplacement(DosHandle handle) override;
+  void AbandonReplacement(DosHandle handle) override;
+
   std::string HostPathOf(const std::string& fullName) const override;
   std::string HostPathOfOpenFile(DosHandle handle) const override;
   std::string ShortWriteCause(DosHandle handle) const override;
+
+  bool TakeLock(const std::string& fullName) override;
+  bool LockHeld(const std::string& fullName) override;
 
  private:
   // A full name as found on the host: its directory exists; its last entry may not.
@@ -67,8 +79,36 @@ class HostTreeFileSystem final : public DosFileSystem {
   const DosFileFacts& ExistingFile(const Found& found) const;
   void RefuseReadOnly(const DosFileFacts& facts) const;
 
+  // Where a name found leads after its links, and what stands there.
+  struct Reached {
+    HostTarget Target;
+    DosFilePlace Place;
+  };
+  Reached Reach(const Found& found);
+  // The place of a name as it is now, refused when it no longer leads to the first one found.
+  Reached ReachAsFirstFound(const std::string& fullName);
+
+  // A handle of this file system: one of the tree's, or a replacement's under way, which
+  // outlives the close of its file until it is finished or given up.
+  struct Opened {
+    DosHandle TreeHandle = 0;
+    std::string FullName;
+    std::unique_ptr<HostReplacement> Replacement;
+    bool Open = true;
+  };
+  DosHandle Register(Opened opened);
+  Opened& OpenedOf(DosHandle handle);
+  const Opened& OpenedOf(DosHandle handle) const;
+
   // Mutable: the host is asked (its directories listed) to answer the questions of const calls.
   mutable HostTree tree_;
+  std::unordered_map<DosHandle, Opened> opened_;
+  DosHandle nextHandle_ = 1;
+  // The folders the run has reached by DOS names, where a replacement's scratch file takes the
+  // board's own scratch name.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> dosFolders_;
+  // The place first found for each full name (canonical).
+  std::map<std::string, DosFilePlace> firstPlaces_;
 };
 
 }  // namespace tolvarek

@@ -48,7 +48,8 @@ TEST_F(HostTreeOutsideFilesTest, GivenUpItLeavesTheOldFileAndNoScratch) {
   Put(web_ / ".callers.html.tolvarek", "left by a killed run");
   {
     const std::unique_ptr<OutsideReplacement> replacement = files_.Replace(Web("callers.html"));
-    EXPECT_TRUE(replacement->ClearedLeftover());
+    EXPECT_EQ(replacement->LeftoversRemoved(),
+              std::vector<std::string>{Web(".callers.html.tolvarek")});
     replacement->Write(std::string_view("half"));
   }
   EXPECT_EQ(WebNames(), std::vector<std::string>{"callers.html"});
@@ -81,14 +82,24 @@ TEST_F(HostTreeOutsideFilesTest, RefusedAsTheBoardsFilesAre) {
   EXPECT_EQ(WebNames(), (std::vector<std::string>{"folder", "read-only.html"}));
 }
 
-TEST_F(HostTreeOutsideFilesTest, NamedFromTheRootOfTheHost) {
+// A path is taken as the host takes it: ".." after a folder that is a link leads up from where
+// the link leads, not back to the folder that holds the link.
+TEST_F(HostTreeOutsideFilesTest, NamedFromTheRootOfTheHostAsTheHostResolvesThePath) {
   Put(web_ / "callers.html", "page");
+  Put(scratch_ / "elsewhere/site/page.html", "another page");
+  std::filesystem::create_directories(web_ / "folder");
   const std::string page = Web("callers.html");
   EXPECT_EQ(files_.AbsolutePath(Web("folder/../callers.html")), page);
-  EXPECT_TRUE(files_.IdentityOf(page).has_value());
-  EXPECT_EQ(files_.IdentityOf(Web("folder/../callers.html")), files_.IdentityOf(page));
-  EXPECT_NE(files_.IdentityOf(page), files_.IdentityOf(Utf8Path(scratch_ / "outside.txt")));
-  EXPECT_FALSE(files_.IdentityOf(Web("missing.html")).has_value());
+  const auto place = [&](const std::string& path) { return files_.PlaceOf(path).value(); };
+  EXPECT_TRUE(place(page).File.has_value());
+  EXPECT_TRUE(IsOneFile(place(Web("folder/../callers.html")), place(page)));
+  EXPECT_FALSE(IsOneFile(place(page), place(Utf8Path(scratch_ / "outside.txt"))));
+  EXPECT_FALSE(place(Web("missing.html")).File.has_value());
+  EXPECT_FALSE(files_.PlaceOf(Web("missing/page.html")).has_value());
+  if (!MadeSymbolicLink(scratch_ / "elsewhere/site", web_ / "site")) return;
+  EXPECT_TRUE(IsOneFile(place(Web("site/../site/page.html")),
+                        place(Utf8Path(scratch_ / "elsewhere/site/page.html"))));
+  EXPECT_FALSE(IsOneFile(place(Web("site/../callers.html")), place(page)));
 }
 
 }  // namespace

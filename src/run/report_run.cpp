@@ -8,8 +8,10 @@
 #include "files/bulletins.h"
 #include "files/caller_log_archive.h"
 #include "files/replacement.h"
+#include "run/board_lock.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
+#include "run/preflight.h"
 #include "run/run_state.h"
 #include "run/screens.h"
 #include "run/stored_date.h"
@@ -37,23 +39,33 @@ std::string SaveBulletin(RunState& state, ErrorTrap& trap, const Bulletin& bulle
   const BulletinContent content{state.Tally, state.Config.BoardName, state.Config.NodeNumber,
                                 state.RuleLine, state.Machine.Clock};
   std::string written;
-  WriteReplacement(
-      state.Files, trap, path, bulletin.Sites, state.Messages,
-      [&](FileNumber file) {
-        StatementCopy copy(state.Files, file);
-        Printer printer(state.TheConsole, copy);
-        bulletin.Write(printer, trap, file, content);
-        written = copy.Bytes();
-      },
-      Replacement::WhenHeld::WriteInPlace);
+  WriteReplacement(state.Files, trap, path, bulletin.Sites, state.Messages, WritingInPlace::Allowed,
+                   [&](FileNumber file) {
+                     StatementCopy copy(state.Files, file);
+                     Printer printer(state.TheConsole, copy);
+                     bulletin.Write(printer, trap, file, content);
+                     written = copy.Bytes();
+                   });
   AnnounceDone(state.ThePrinter);
   return written;
 }
 
+// Before anything changes: a run whose files are not files of their own, or whose log could not be
+// moved once it is archived, ends here with one line and no report on the console.
+void RefuseFilesThatCannotBeKeptApart(RunState& state, ErrorTrap& trap) {
+  std::vector<Preflight::Page> pages;
+  if (state.Page) pages.push_back({"--html", state.Page->HostPath()});
+  const Preflight preflight(state.Files, trap, state.Machine.Outside, state.Config, pages);
+  const std::vector<PreflightRefusal> refusals = preflight.Refusals();
+  if (refusals.empty()) return;
+  state.Messages.push_back(refusals.front().Line);
+  EndProgram(refusals.front().Status);
+}
+
 void RunSteps(RunState& state, ErrorTrap& trap) {
-  if (state.Page) state.Page->RefuseFilesBeforeTheSettings(state.Files, state.Messages);
   ReadSettings(state.Files, trap, state.Config, state.Messages);
-  if (state.Page) state.Page->RefuseFilesOfTheSettings(state.Files, state.Config, state.Messages);
+  RefuseFilesThatCannotBeKeptApart(state, trap);
+  LockTheBoard(state.Machine.FileSystem, trap, state.Config.WorkDir, state.Messages);
   ReadStoredDate(state.Files, trap, state.Tally.FromDate, state.Messages, true);
   state.Config.WorkDir = UpperCase(state.Config.WorkDir);
   state.Config.BulletinBase = UpperCase(state.Config.BulletinBase);

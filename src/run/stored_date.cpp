@@ -36,7 +36,8 @@ NewStoredDate::NewStoredDate(FileTable& files, Printer& printer, StatementRunner
     : printer_(printer),
       runner_(runner),
       calendar_(calendar),
-      replacement_(files, runner, kDateFileName, kNewDateSites, messages) {}
+      replacement_(files, runner, kDateFileName, kNewDateSites, messages,
+                   WritingInPlace::Refused) {}
 
 void NewStoredDate::Prepare() {
   replacement_.Prepare([&](FileNumber file) { PrintDate(file); });

@@ -61,6 +61,8 @@ ErrorNumber FileErrorNumber(FileOperation operation, DosFailure kind) {
       return ErrorNumber::DeviceFault;
     case DosFailure::GeneralFailure:
       return ErrorNumber::DeviceIoError;
+    case DosFailure::DiskFull:
+      return ErrorNumber::DiskFull;
   }
   return ErrorNumber::DeviceIoError;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_failure.h"
+#include "platform/dos_file_place.h"
 #include "support/raised_error.h"
 #include "textio/error_number.h"
 
@@ -17,8 +18,6 @@ class DrivesOnly : public DosFileSystem {
   std::string CurrentDirectory(char) const override { return "\\BBS\\"; }
   DosHandle OpenExisting(const std::string&, DosAccess) override { Refuse(); }
   DosHandle Create(const std::string&) override { Refuse(); }
-  bool ClearScratch(const std::string&) override { Refuse(); }
-  DosHandle CreateScratch(const std::string&) override { Refuse(); }
   std::size_t ReadAt(DosHandle, std::uint64_t, std::span<char>) override { Refuse(); }
   std::size_t WriteAt(DosHandle, std::uint64_t, std::span<const char>) override {
     Refuse();
@@ -32,9 +31,15 @@ class DrivesOnly : public DosFileSystem {
   void Remove(const std::string&) override { Refuse(); }
   std::string Rename(const std::string&, const std::string&) override { Refuse(); }
   void CommitDirectory(const std::string&) override { Refuse(); }
+  DosFilePlace PlaceOf(const std::string&) override { Refuse(); }
+  DosReplacement BeginReplacement(const std::string&, bool) override { Refuse(); }
+  std::string FinishReplacement(DosHandle) override { Refuse(); }
+  void AbandonReplacement(DosHandle) override {}
   std::string HostPathOf(const std::string& fullName) const override { return fullName; }
   std::string HostPathOfOpenFile(DosHandle) const override { Refuse(); }
   std::string ShortWriteCause(DosHandle) const override { Refuse(); }
+  bool TakeLock(const std::string&) override { Refuse(); }
+  bool LockHeld(const std::string&) override { Refuse(); }
 
  private:
   [[noreturn]] static void Refuse() { throw DosFault(DosFailure::GeneralFailure); }

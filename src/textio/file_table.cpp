@@ -181,13 +181,6 @@ std::optional<DosFileFacts> FactsOfFullName(DosFileSystem& fileSystem, const std
                    std::move(cause)});
 }
 
-// The name a replacement is written under: the replaced file's base name with the extension $$$.
-std::string ReplacementName(std::string_view fullName) {
-  const std::string_view component = LastComponent(fullName);
-  return std::string(DirectoryPart(fullName)) +
-         std::string(component.substr(0, component.find('.'))) + ".$$$";
-}
-
 }  // namespace
 
 FileTable::FileTable(DosFileSystem& fileSystem) : fileSystem_(fileSystem) {}
@@ -221,7 +214,10 @@ void FileTable::OpenFile(std::string_view name, FileNumber number, FileMode mode
   } else {
     const OutputHandle output = OpenForOutput(fileSystem_, fullName);
     try {
-      RefuseOutputOverReadFile(output.Handle);
+      const DosFileIdentity written =
+          CallFileSystem(FileOperation::OpenOutput, fileSystem_, output.Handle,
+                         [&] { return fileSystem_.FactsOf(output.Handle).Identity; });
+      RefuseOutputOverReadFile(written, fileSystem_.HostPathOfOpenFile(output.Handle));
     } catch (...) {
       GiveUpOutput(fileSystem_, fullName, output);
       throw;
@@ -331,10 +327,14 @@ void FileTable::CommitDirectoryOf(std::string_view name) {
                  [&] { fileSystem_.CommitDirectory(directory); });
 }
 
-std::optional<std::string> FileTable::ScratchNameFor(std::string_view name) {
+FileTable::OpenedReplacement FileTable::OpenReplacement(std::string_view name, FileNumber number,
+                                                        bool mayWriteInPlace) {
   if (name.empty()) Raise(ErrorNumber::BadFileNameOrNumber);
   const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
-  if (IsOpenUnder(CanonicalDosName(fullName))) Raise(ErrorNumber::FileAlreadyOpen);
+  if (!InRange(number)) Raise(ErrorNumber::BadFileNameOrNumber);
+  if (entries_[Slot(number)]) Raise(ErrorNumber::FileAlreadyOpen);
+  std::string canonicalName = CanonicalDosName(fullName);
+  if (IsOpenUnder(canonicalName)) Raise(ErrorNumber::FileAlreadyOpen);
   // A missing directory is refused here, so that the sysop is told the name of the file itself.
   const std::optional<DosFileFacts> replaced = FactsOfFullName(
       fileSystem_, fullName, FileOperation::OpenOutput, MissingDirectory::IsRefused);
@@ -344,28 +344,39 @@ std::optional<std::string> FileTable::ScratchNameFor(std::string_view name) {
   if (replaced && replaced->Kind == DosEntryKind::NotAFile) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "not a regular file");
   }
-  if (replaced && (replaced->ThroughLink || replaced->Links > 1)) return std::nullopt;
   if (replaced && replaced->ReadOnly) {
     RefuseOutput(fileSystem_.HostPathOf(fullName), "the file has no write permission (read-only)");
   }
-  return ReplacementName(fullName);
+  const DosFilePlace place = CallFileSystem(FileOperation::Create, fileSystem_, fullName,
+                                            [&] { return fileSystem_.PlaceOf(fullName); });
+  if (place.File) RefuseOutputOverReadFile(*place.File, fileSystem_.HostPathOf(fullName));
+  const DosReplacement started =
+      CallFileSystem(FileOperation::Create, fileSystem_, fullName,
+                     [&] { return fileSystem_.BeginReplacement(fullName, mayWriteInPlace); });
+  try {
+    entries_[Slot(number)] = std::make_unique<Entry>(
+        Entry{std::move(canonicalName), OutputFile(fileSystem_, started.Handle)});
+  } catch (...) {
+    fileSystem_.AbandonReplacement(started.Handle);
+    throw;
+  }
+  return {started.Handle, started.Way, started.LeftoversRemoved};
 }
 
-bool FileTable::ClearScratch(std::string_view scratchName) {
-  const std::string fullName = CheckFileName(scratchName, Wildcards::Refused, fileSystem_);
-  if (IsOpenUnder(CanonicalDosName(fullName))) Raise(ErrorNumber::FileAlreadyOpen);
-  return CallFileSystem(FileOperation::OpenOutput, fileSystem_, fullName,
-                        [&] { return fileSystem_.ClearScratch(fullName); });
+std::string FileTable::FinishReplacement(DosHandle ticket, std::string_view name) {
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  return CallFileSystem(FileOperation::Rename, fileSystem_, fullName,
+                        [&] { return fileSystem_.FinishReplacement(ticket); });
 }
 
-void FileTable::OpenScratch(std::string_view scratchName, FileNumber number) {
-  const std::string fullName = CheckFileName(scratchName, Wildcards::Refused, fileSystem_);
-  if (!InRange(number)) Raise(ErrorNumber::BadFileNameOrNumber);
-  if (entries_[Slot(number)]) Raise(ErrorNumber::FileAlreadyOpen);
-  const DosHandle handle = CallFileSystem(FileOperation::Create, fileSystem_, fullName,
-                                          [&] { return fileSystem_.CreateScratch(fullName); });
-  entries_[Slot(number)] =
-      std::make_unique<Entry>(Entry{CanonicalDosName(fullName), OutputFile(fileSystem_, handle)});
+void FileTable::AbandonReplacement(DosHandle ticket) {
+  fileSystem_.AbandonReplacement(ticket);
+}
+
+DosFilePlace FileTable::PlaceOf(std::string_view name) {
+  const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem_);
+  return CallFileSystem(FileOperation::OpenInput, fileSystem_, fullName,
+                        [&] { return fileSystem_.PlaceOf(fullName); });
 }
 
 void FileTable::ProtectFromOutput(std::string_view name) {
@@ -468,17 +479,15 @@ const FileTable::Entry& FileTable::EntryFor(FileNumber number) const {
   return *entries_[Slot(number)];
 }
 
-void FileTable::RefuseOutputOverReadFile(DosHandle output) {
-  const auto identityOf = [&](DosHandle handle) {
-    return CallFileSystem(FileOperation::OpenOutput, fileSystem_, handle,
-                          [&] { return fileSystem_.FactsOf(handle).Identity; });
-  };
-  const DosFileIdentity written = identityOf(output);
-  const std::string outputPath = fileSystem_.HostPathOfOpenFile(output);
+void FileTable::RefuseOutputOverReadFile(const DosFileIdentity& written,
+                                         const std::string& outputPath) {
   for (const auto& entry : entries_) {
     if (!entry || !std::holds_alternative<InputFile>(entry->File)) continue;
     const DosHandle input = HandleOf(*entry);
-    if (identityOf(input) == written) {
+    const DosFileIdentity read =
+        CallFileSystem(FileOperation::OpenOutput, fileSystem_, input,
+                       [&] { return fileSystem_.FactsOf(input).Identity; });
+    if (read == written) {
       RefuseOutput(outputPath, "the file is " + fileSystem_.HostPathOfOpenFile(input) +
                                    " under another name, which is being read");
     }

@@ -7,7 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/dos_file_place.h"
 #include "platform/dos_file_system.h"
 #include "textio/output_channels.h"
 
@@ -75,18 +77,26 @@ class FileTable : public OutputChannels {
   // deletion there is safe from a power failure only once its directory is committed.
   void CommitDirectoryOf(std::string_view name);
 
-  // How a file is to be replaced whole: the scratch name beside it (its name with the extension
-  // $$$) under which the new file is written and committed before it is renamed over it; nothing
-  // for a file that links reach (a symbolic link, live or dangling, or further names), which is
-  // written in place so that they still reach it. The file is refused as opening it for output
-  // would be: 55 when it is open, 75 when it is read-only, a directory or no file at all (a FIFO,
-  // a device), 76 when its directory is missing.
-  std::optional<std::string> ScratchNameFor(std::string_view name);
-  // The scratch name is the program's own: whatever stands there is removed as a name (75 for a
-  // directory). Whether something was removed.
-  bool ClearScratch(std::string_view scratchName);
-  // Opens a new, empty scratch file for output, once its name is clear.
-  void OpenScratch(std::string_view scratchName, FileNumber number);
+  // A replacement opened under a number (see DosFileSystem::BeginReplacement): the ticket that
+  // finishes or gives it up once its file is closed, how it writes, and the host paths of what was
+  // left at its scratch name and removed.
+  struct OpenedReplacement {
+    DosHandle Ticket = 0;
+    DosReplacementWay Way = DosReplacementWay::Replaced;
+    std::vector<std::string> LeftoversRemoved;
+  };
+  // Opens the replacement of a file under a number, refused as opening the file for output would
+  // be: 55 when it is open, 75 when it is read-only, a directory or no file at all (a FIFO, a
+  // device), when it is a file being read under another name, or when its name no longer leads
+  // where it led when the run first asked; 76 when its directory is missing.
+  OpenedReplacement OpenReplacement(std::string_view name, FileNumber number, bool mayWriteInPlace);
+  // Puts a replacement whose file is closed in place: what of the old file's mode, owner and group
+  // could not be kept, for the sysop (empty when all was).
+  std::string FinishReplacement(DosHandle ticket, std::string_view name);
+  // Gives a replacement up: its scratch file goes; never fails.
+  void AbandonReplacement(DosHandle ticket);
+  // What a name leads to on the host once its links are followed.
+  DosFilePlace PlaceOf(std::string_view name);
 
   // No file may be opened for output that is this one under any name: the caller log, which a
   // link could otherwise let a bulletin or the archive cut. Nothing for a name the check refuses.
@@ -122,9 +132,9 @@ class FileTable : public OutputChannels {
   const Entry& EntryFor(FileNumber number) const;
   // Whether a file of that canonical name is open under any number.
   bool IsOpenUnder(std::string_view canonicalName) const;
-  // Error 75 when a file just opened for output is, under another name, a file open for input or
-  // the protected one.
-  void RefuseOutputOverReadFile(DosHandle output);
+  // Error 75 when a file opened for output is, under another name, a file open for input or the
+  // protected one.
+  void RefuseOutputOverReadFile(const DosFileIdentity& written, const std::string& outputPath);
 
   DosFileSystem& fileSystem_;
   std::optional<std::string> protectedName_;

@@ -5,6 +5,7 @@
 
 #include "textio/error_number.h"
 #include "textio/file_error.h"
+#include "textio/replacement_messages.h"
 
 namespace tolvarek {
 
@@ -31,10 +32,10 @@ void ReplaceOutsideFile(OutsideFiles& files, const std::string& hostPath, std::s
   const std::string shown = files.AbsolutePath(hostPath);
   const std::unique_ptr<OutsideReplacement> replacement =
       Run(FileOperation::Create, shown, [&] { return files.Replace(hostPath); });
-  if (replacement->ClearedLeftover())
-    messages.push_back(shown +
-                       ": something was left at the scratch name beside it; it was removed (as a "
-                       "name: a link there goes, not the file it points to)");
+  for (const std::string& leftover : replacement->LeftoversRemoved())
+    messages.push_back(LeftoverRemovedMessage(leftover));
+  if (replacement->Way() == DosReplacementWay::InPlaceFolderRefuses)
+    messages.push_back(WrittenInPlaceMessage(shown));
   const std::size_t written =
       Run(FileOperation::Write, shown, [&] { return replacement->Write(bytes); });
   if (written < bytes.size())
@@ -43,7 +44,7 @@ void ReplaceOutsideFile(OutsideFiles& files, const std::string& hostPath, std::s
   Run(FileOperation::Write, shown, [&] { replacement->Commit(); });
   const std::string notKept =
       Run(FileOperation::Rename, shown, [&] { return replacement->Finish(); });
-  if (!notKept.empty()) messages.push_back(shown + ": replaced, but " + notKept);
+  if (!notKept.empty()) messages.push_back(NotKeptMessage(shown, notKept));
 }
 
 }  // namespace tolvarek

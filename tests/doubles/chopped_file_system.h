@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos_file_place.h"
 #include "platform/dos_file_system.h"
 
 namespace tolvarek {
@@ -25,10 +26,6 @@ class ChoppedFileSystem : public DosFileSystem {
     return disk_.OpenExisting(fullName, access);
   }
   DosHandle Create(const std::string& fullName) override { return disk_.Create(fullName); }
-  bool ClearScratch(const std::string& fullName) override { return disk_.ClearScratch(fullName); }
-  DosHandle CreateScratch(const std::string& fullName) override {
-    return disk_.CreateScratch(fullName);
-  }
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset,
                       std::span<const char> bytes) override {
@@ -49,6 +46,14 @@ class ChoppedFileSystem : public DosFileSystem {
   void CommitDirectory(const std::string& directoryFullName) override {
     disk_.CommitDirectory(directoryFullName);
   }
+  DosFilePlace PlaceOf(const std::string& fullName) override { return disk_.PlaceOf(fullName); }
+  DosReplacement BeginReplacement(const std::string& fullName, bool mayWriteInPlace) override {
+    return disk_.BeginReplacement(fullName, mayWriteInPlace);
+  }
+  std::string FinishReplacement(DosHandle handle) override {
+    return disk_.FinishReplacement(handle);
+  }
+  void AbandonReplacement(DosHandle handle) override { disk_.AbandonReplacement(handle); }
   std::string HostPathOf(const std::string& fullName) const override {
     return disk_.HostPathOf(fullName);
   }
@@ -58,6 +63,8 @@ class ChoppedFileSystem : public DosFileSystem {
   std::string ShortWriteCause(DosHandle handle) const override {
     return disk_.ShortWriteCause(handle);
   }
+  bool TakeLock(const std::string& fullName) override { return disk_.TakeLock(fullName); }
+  bool LockHeld(const std::string& fullName) override { return disk_.LockHeld(fullName); }
 
  private:
   DosFileSystem& disk_;

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::string_view kRoot = "C:\\";
 constexpr std::uint64_t kVolume = 1;
+// Directories have identities of their own, apart from the files'.
+constexpr std::uint64_t kDirectoryVolume = 2;
+constexpr int kMostLinksFollowed = 8;
 
 std::string_view LastComponentOf(std::string_view canonicalName) {
   return canonicalName.substr(canonicalName.rfind('\\') + 1);
@@ -137,28 +140,6 @@ DosHandle FakeFileSystem::Create(const std::string& fullName) {
   return NewHandle(name, AddNewFile(target), DosAccess::Write);
 }
 
-bool FakeFileSystem::ClearScratch(const std::string& fullName) {
-  const std::string name = CanonicalDosName(fullName);
-  BeginOperation("ClearScratch", name);
-  RequireParentDirectory(name);
-  if (directories_.contains(name)) Refuse(DosFailure::AccessDenied);
-  const auto existing = files_.find(name);
-  if (existing == files_.end()) return false;
-  const std::shared_ptr<File> file = existing->second.Node;
-  files_.erase(existing);
-  crashStates_.RemoveName(name);
-  if (file) ReleaseIfUnnamed(*file);
-  return true;
-}
-
-DosHandle FakeFileSystem::CreateScratch(const std::string& fullName) {
-  const std::string name = CanonicalDosName(fullName);
-  BeginOperation("CreateScratch", name);
-  RequireParentDirectory(name);
-  if (directories_.contains(name) || files_.contains(name)) Refuse(DosFailure::AccessDenied);
-  return NewHandle(name, AddNewFile(name), DosAccess::Write);
-}
-
 std::size_t FakeFileSystem::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
   OpenFile& open = HandleFor(handle);
   BeginOperation("ReadAt", open.Name + " @" + std::to_string(offset));
@@ -267,6 +248,94 @@ void FakeFileSystem::Remove(const std::string& fullName) {
   if (!symbolic) ReleaseIfUnnamed(*file);
 }
 
+DosFilePlace FakeFileSystem::PlaceOf(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("PlaceOf", name);
+  RequireParentDirectory(name);
+  DosFilePlace place = PlaceOfName(name);
+  firstPlaces_.try_emplace(name, place);
+  return place;
+}
+
+// The scratch name is the replaced file's base name with the extension $$$, beside the file a link
+// leads to.
+DosReplacement FakeFileSystem::BeginReplacement(const std::string& fullName,
+                                                bool mayWriteInPlace) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("BeginReplacement", name);
+  RequireParentDirectory(name);
+  const std::string target = FollowedName(name);
+  if (!directories_.contains(std::string(CanonicalParent(target))))
+    Refuse(DosFailure::PathNotFound);
+  if (const auto first = firstPlaces_.find(name);
+      first != firstPlaces_.end() && !LeadsWhereItLed(first->second, PlaceOfName(name)))
+    Refuse(DosFailure::AccessDenied);
+  if (directories_.contains(target)) Refuse(DosFailure::AccessDenied);
+  const auto existing = files_.find(target);
+  const std::shared_ptr<File> replaced = existing == files_.end() ? nullptr : existing->second.Node;
+  if (replaced && replaced->ReadOnly) Refuse(DosFailure::AccessDenied);
+  DosReplacement started;
+  if (replaced && mayWriteInPlace && FactsOfFile(*replaced).Links > 1) {
+    started.Handle = NewHandle(target, replaced, DosAccess::Write);
+    started.Way = DosReplacementWay::InPlaceOtherNames;
+    replacing_[started.Handle] = {name, target, std::nullopt};
+    return started;
+  }
+  const std::string_view component = LastComponentOf(target);
+  const std::string scratch = std::string(CanonicalParent(target)) +
+                              std::string(component.substr(0, component.find('.'))) + ".$$$";
+  if (directories_.contains(scratch)) Refuse(DosFailure::AccessDenied);
+  if (const auto leftover = files_.find(scratch); leftover != files_.end()) {
+    const std::shared_ptr<File> file = leftover->second.Node;
+    files_.erase(leftover);
+    crashStates_.RemoveName(scratch);
+    if (file) ReleaseIfUnnamed(*file);
+    started.LeftoversRemoved.push_back(scratch);
+  }
+  started.Handle = NewHandle(scratch, AddNewFile(scratch), DosAccess::Write);
+  replacing_[started.Handle] = {name, target, scratch};
+  return started;
+}
+
+std::string FakeFileSystem::FinishReplacement(DosHandle handle) {
+  const auto found = replacing_.find(handle);
+  if (found == replacing_.end()) throw std::logic_error("no such replacement");
+  const Replacing replacement = found->second;
+  BeginOperation("FinishReplacement", replacement.Target);
+  if (const auto first = firstPlaces_.find(replacement.Name);
+      first != firstPlaces_.end() &&
+      !LeadsWhereItLed(first->second, PlaceOfName(replacement.Name)))
+    Refuse(DosFailure::AccessDenied);
+  if (replacement.Scratch) {
+    const Entry moved = files_.at(*replacement.Scratch);
+    std::shared_ptr<File> replaced;
+    if (const auto old = files_.find(replacement.Target); old != files_.end())
+      replaced = old->second.Node;
+    files_.erase(*replacement.Scratch);
+    files_[replacement.Target] = moved;
+    crashStates_.RenameName(*replacement.Scratch, replacement.Target, moved.Node->Id);
+    crashStates_.CommitDirectory(std::string(CanonicalParent(replacement.Target)));
+    if (replaced) ReleaseIfUnnamed(*replaced);
+  }
+  replacing_.erase(found);
+  return {};
+}
+
+void FakeFileSystem::AbandonReplacement(DosHandle handle) {
+  const auto found = replacing_.find(handle);
+  if (found == replacing_.end()) return;
+  handles_.erase(handle);
+  if (const std::optional<std::string>& scratch = found->second.Scratch) {
+    if (const auto entry = files_.find(*scratch); entry != files_.end()) {
+      const std::shared_ptr<File> file = entry->second.Node;
+      files_.erase(entry);
+      crashStates_.RemoveName(*scratch);
+      if (file) ReleaseIfUnnamed(*file);
+    }
+  }
+  replacing_.erase(found);
+}
+
 // Two names of one file are one directory entry for a rename, which then changes nothing (as a
 // POSIX rename does); a symbolic link is an entry of its own, and is what moves or is replaced.
 std::string FakeFileSystem::Rename(const std::string& fromFullName, const std::string& toFullName) {
@@ -279,6 +348,9 @@ std::string FakeFileSystem::Rename(const std::string& fromFullName, const std::s
   RequireParentDirectory(to);
   if (directories_.contains(to)) Refuse(DosFailure::AccessDenied);
   if (from == to) return {};
+  if (const auto first = firstPlaces_.find(to);
+      first != firstPlaces_.end() && !LeadsWhereItLed(first->second, PlaceOfName(to)))
+    Refuse(DosFailure::AccessDenied);
   std::shared_ptr<File> replaced;
   if (const auto target = files_.find(to); target != files_.end()) {
     replaced = target->second.LinkTo ? nullptr : target->second.Node;
@@ -303,6 +375,36 @@ void FakeFileSystem::CommitDirectory(const std::string& directoryFullName) {
 std::string FakeFileSystem::HostPathOfOpenFile(DosHandle handle) const {
   const auto it = handles_.find(handle);
   return it == handles_.end() ? std::string(kRoot) : it->second.Name;
+}
+
+bool FakeFileSystem::TakeLock(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("TakeLock", name);
+  RequireParentDirectory(name);
+  if (directories_.contains(name)) Refuse(DosFailure::AccessDenied);
+  const auto existing = files_.find(name);
+  const std::shared_ptr<File> file =
+      existing == files_.end() ? AddNewFile(name) : ExistingFile(name);
+  if (file->Lock != LockHolder::Nobody) return false;
+  file->Lock = LockHolder::ThisProgram;
+  return true;
+}
+
+bool FakeFileSystem::LockHeld(const std::string& fullName) {
+  const std::string name = CanonicalDosName(fullName);
+  BeginOperation("LockHeld", name);
+  RequireParentDirectory(name);
+  const auto existing = files_.find(name);
+  const std::shared_ptr<File> file = existing == files_.end() ? nullptr : Reached(existing->second);
+  return file && file->Lock != LockHolder::Nobody;
+}
+
+void FakeFileSystem::HoldLockElsewhere(std::string_view fullName) {
+  if (!Exists(fullName)) AddFile(fullName, "");
+  const auto it = files_.find(CanonicalDosName(fullName));
+  const std::shared_ptr<File> file = Reached(it->second);
+  if (!file) throw std::invalid_argument("no such file to lock");
+  file->Lock = LockHolder::AnotherProgram;
 }
 
 std::uint64_t FakeFileSystem::BeginOperation(std::string_view operation, std::string_view subject) {
@@ -339,7 +441,6 @@ const FakeFileSystem::Entry& FakeFileSystem::ExistingEntry(const std::string& na
 
 // Links to links are followed a few times over, as a host follows them; a loop reaches nothing.
 std::shared_ptr<FakeFileSystem::File> FakeFileSystem::Reached(const Entry& entry) const {
-  constexpr int kMostLinksFollowed = 8;
   const Entry* at = &entry;
   for (int followed = 0; at->LinkTo; ++followed) {
     const auto target = files_.find(*at->LinkTo);
@@ -390,6 +491,36 @@ DosFileFacts FakeFileSystem::FactsOfFile(const File& file) const {
       [&](const auto& named) { return named.second.Node.get() == &file && !named.second.LinkTo; }));
   facts.ReadOnly = file.ReadOnly;
   return facts;
+}
+
+std::string FakeFileSystem::FollowedName(const std::string& name) const {
+  std::string at = name;
+  for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+    const auto entry = files_.find(at);
+    if (entry == files_.end() || !entry->second.LinkTo) break;
+    at = *entry->second.LinkTo;
+  }
+  return at;
+}
+
+DosFilePlace FakeFileSystem::PlaceOfName(const std::string& name) const {
+  const std::string target = FollowedName(name);
+  const std::string folder(CanonicalParent(target));
+  DosFilePlace place;
+  const auto directory = directories_.find(folder);
+  place.Folder = {kDirectoryVolume,
+                  static_cast<std::uint64_t>(std::distance(directories_.begin(), directory))};
+  place.Name = LastComponentOf(target);
+  if (const auto entry = files_.find(target); entry != files_.end() && entry->second.Node) {
+    const DosFileFacts facts = FactsOfFile(*entry->second.Node);
+    place.File = facts.Identity;
+    place.Links = facts.Links;
+    place.ReadOnly = facts.ReadOnly;
+  }
+  const auto entry = files_.find(name);
+  place.ThroughLink = entry != files_.end() && entry->second.LinkTo.has_value();
+  place.Shown = target;
+  return place;
 }
 
 std::size_t FakeFileSystem::FittingBytes(const File& file, std::uint64_t offset,

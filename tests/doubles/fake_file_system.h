@@ -12,6 +12,7 @@
 
 #include "doubles/crash_states.h"
 #include "platform/dos_failure.h"
+#include "platform/dos_file_place.h"
 #include "platform/dos_file_system.h"
 
 namespace tolvarek {
@@ -79,8 +80,6 @@ class FakeFileSystem : public DosFileSystem {
   std::string CurrentDirectory(char drive) const override;
   DosHandle OpenExisting(const std::string& fullName, DosAccess access) override;
   DosHandle Create(const std::string& fullName) override;
-  bool ClearScratch(const std::string& fullName) override;
-  DosHandle CreateScratch(const std::string& fullName) override;
   std::size_t ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) override;
   std::size_t WriteAt(DosHandle handle, std::uint64_t offset, std::span<const char> bytes) override;
   void Truncate(DosHandle handle) override;
@@ -93,17 +92,29 @@ class FakeFileSystem : public DosFileSystem {
   // Nothing of a replaced file's owner or mode is lost on this disk.
   std::string Rename(const std::string& fromFullName, const std::string& toFullName) override;
   void CommitDirectory(const std::string& directoryFullName) override;
+  DosFilePlace PlaceOf(const std::string& fullName) override;
+  DosReplacement BeginReplacement(const std::string& fullName, bool mayWriteInPlace) override;
+  std::string FinishReplacement(DosHandle handle) override;
+  void AbandonReplacement(DosHandle handle) override;
   // The disk's host paths are its full DOS names; a write comes back short for want of room.
   std::string HostPathOf(const std::string& fullName) const override { return fullName; }
   std::string HostPathOfOpenFile(DosHandle handle) const override;
   std::string ShortWriteCause(DosHandle) const override { return "disk full"; }
+  // Locks are held by file, whatever name reaches it; this program's lock, until the disk ends.
+  bool TakeLock(const std::string& fullName) override;
+  bool LockHeld(const std::string& fullName) override;
+  // Setting up: another program holds the lock on the file a name reaches, which is added, empty,
+  // when it is missing; not an operation.
+  void HoldLockElsewhere(std::string_view fullName);
 
  private:
+  enum class LockHolder { Nobody, ThisProgram, AnotherProgram };
   struct File {
     std::string Bytes;
     bool ReadOnly = false;
     CrashStates::FileId Id = 0;
     std::int64_t LastWritten = 0;
+    LockHolder Lock = LockHolder::Nobody;
   };
   // A name of a file: its own directory entry, or a symbolic link to another name.
   struct Entry {
@@ -137,6 +148,10 @@ class FakeFileSystem : public DosFileSystem {
   std::shared_ptr<File> NewFile(std::string_view bytes, bool readOnly);
   DosHandle NewHandle(const std::string& name, std::shared_ptr<File> node, DosAccess access);
   DosFileFacts FactsOfFile(const File& file) const;
+  // The name of the entry a name leads to after its links (a link to nothing: the name it points
+  // at); the name itself when it is none.
+  std::string FollowedName(const std::string& name) const;
+  DosFilePlace PlaceOfName(const std::string& name) const;
   // How many bytes of a write of count bytes at offset the free space lets through.
   std::size_t FittingBytes(const File& file, std::uint64_t offset, std::size_t count) const;
   // Gives back the space of a file that has lost its last name.
@@ -145,6 +160,15 @@ class FakeFileSystem : public DosFileSystem {
   std::set<std::string> directories_;
   std::map<std::string, Entry> files_;
   std::map<DosHandle, OpenFile> handles_;
+  // A replacement under way: the name it replaces, the file it leads to, its scratch name (none
+  // when it is written in place).
+  struct Replacing {
+    std::string Name;
+    std::string Target;
+    std::optional<std::string> Scratch;
+  };
+  std::map<DosHandle, Replacing> replacing_;
+  std::map<std::string, DosFilePlace> firstPlaces_;
   DosHandle nextHandle_ = 5;
   CrashStates::FileId nextFileId_ = 1;
   // Counts the changes of bytes, for DosFileFacts::LastWritten.

@@ -235,5 +235,22 @@ TEST_F(FakeFileSystemTest, ShortWritesAndAFullDisk) {
   EXPECT_EQ(disk.Contents("C:\\WORK\\NEW.TXT"), "0123456");
 }
 
+// A lock belongs to the file, whatever name reaches it: two boards whose work folders are one.
+TEST_F(FakeFileSystemTest, LocksAreHeldByFileWhateverNameReachesIt) {
+  EXPECT_FALSE(disk.LockHeld("C:\\WORK\\BOARD.LCK"));
+  EXPECT_FALSE(disk.Exists("C:\\WORK\\BOARD.LCK"));
+  EXPECT_TRUE(disk.TakeLock("C:\\WORK\\BOARD.LCK"));
+  EXPECT_EQ(disk.Contents("C:\\WORK\\BOARD.LCK"), "");
+  disk.AddSymbolicLink("C:\\OTHER\\BOARD.LCK", "C:\\WORK\\BOARD.LCK");
+  EXPECT_TRUE(disk.LockHeld("C:\\OTHER\\BOARD.LCK"));
+  EXPECT_FALSE(disk.TakeLock("C:\\OTHER\\BOARD.LCK"));
+
+  disk.HoldLockElsewhere("C:\\WORK\\CALLERS.LOG");
+  EXPECT_TRUE(disk.LockHeld("C:\\WORK\\CALLERS.LOG"));
+  EXPECT_FALSE(disk.TakeLock("C:\\WORK\\CALLERS.LOG"));
+  EXPECT_EQ(disk.Contents("C:\\WORK\\CALLERS.LOG"), "caller");
+  EXPECT_THROW(disk.TakeLock("C:\\NOWHERE\\BOARD.LCK"), DosFault);
+}
+
 }  // namespace
 }  // namespace tolvarek

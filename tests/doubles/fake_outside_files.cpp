@@ -23,7 +23,8 @@ class FakeReplacement final : public OutsideReplacement {
   }
   ~FakeReplacement() override { --files_.PendingScratchFiles; }
 
-  bool ClearedLeftover() const override { return false; }
+  DosReplacementWay Way() const override { return DosReplacementWay::Replaced; }
+  std::vector<std::string> LeftoversRemoved() const override { return {}; }
   std::size_t Write(std::span<const char> bytes) override {
     if (Fails(files_, Step::Write)) return bytes.size() / 2;
     written_.append(bytes.data(), bytes.size());

@@ -53,6 +53,13 @@ class HostFileSystemTest : public ::testing::Test {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << contents;
   }
+  // Whether the host let a symbolic link be made (Windows wants a right for it).
+  static bool MadeSymbolicLink(const std::filesystem::path& target,
+                               const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+  }
   void PutOnBoard(const std::filesystem::path& relative, std::string_view contents = "") const {
     Put(board_ / relative, contents);
   }

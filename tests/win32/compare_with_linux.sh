@@ -5,7 +5,8 @@
 # for byte, on a whole run and on the trap paths a real board can show, and so are the answers
 # to --help, --version and a wrong argument, and the web page at a Unicode path. The lines on
 # standard error name the same files, each in its host's spelling. A caller log that another program holds open ends the Windows run
-# with "Permission denied" (70), and nothing is lost.
+# with "Permission denied" (70), and nothing is lost; so does a second run while a first one holds
+# the board.
 # Usage, from the source directory:
 #   tests/win32/compare_with_linux.sh LINUX_PROGRAM WINDOWS_PROGRAM HOLDER EMULATOR...
 set -euo pipefail
@@ -180,9 +181,12 @@ held() {
     fail "$case: standard error does not name the log:"$'\n'"$(cat "$scratch/$case/errors")"
 }
 
-# Held without sharing: not even the first count of its lines can open it; nothing changes.
+# Held without sharing: not even the first count of its lines can open it; nothing changes but
+# the lock file, which the run took before it read the log.
 held none 0 "cannot open"
-[ "$(tree_of "$scratch/$case/board")" = "$(tree_of examples/board)" ] ||
+fresh_board "$scratch/locked sample board"
+: >"$scratch/locked sample board/work/TOLVAREK.LCK"
+[ "$(tree_of "$scratch/$case/board")" = "$(tree_of "$scratch/locked sample board")" ] ||
   fail "$case: the board changed"
 passed "status 70, nothing changed"
 
@@ -195,5 +199,58 @@ done
 cmp -s examples/board/work/CALLERS.LOG "$scratch/$case/board/work/CALLBACK.LOG" ||
   fail "$case: CALLBACK.LOG is not the whole log"
 passed "status 70, the log kept, its whole copy archived, the date kept"
+
+# Every entry of a board with its bytes and when it last changed.
+state_of() {
+  tree_of "$1"
+  (cd "$1" && find . -mindepth 1 -printf '%p %T@\n' | LC_ALL=C sort)
+}
+
+# Two Windows runs at once on one board. The first one's console is a pipe that nobody reads yet:
+# nothing reaches it before the run holds the board's lock, and its scan of a long log soon fills
+# it, so that the run waits there, before it has changed a thing. The second run ends at once
+# with 70, touching nothing, not even what other runs left at the scratch names; the first then
+# completes as the Linux program does alone.
+case="two runs at once"
+failuresBefore=$failures
+for host in linux windows; do
+  board=$scratch/$case/$host/board
+  fresh_board "$board"
+  for ((copy = 1; copy < 20; ++copy)); do cat examples/board/work/CALLERS.LOG; done >>"$board/work/CALLERS.LOG"
+  for leftover in TOLVAREK.\$\$\$ work/CALLBACK.\$\$\$ bulletin/CALLINFO.\$\$\$; do
+    echo "left by a run long gone" >"$board/$leftover"
+  done
+done
+run "$case/linux" "$linux"
+board=$scratch/$case/windows/board
+console=$scratch/$case/console
+mkfifo "$console"
+# A writer of our own keeps the pipe from ending before the first run opens it.
+exec 3<>"$console" 4<"$console"
+(cd "$board" &&
+  faketime -f "$today" "${emulator[@]}" "$windows" </dev/null >"$console" 2>"$scratch/$case/windows/errors"
+  echo $? >"$scratch/$case/windows/status") &
+first=$!
+timeout 120 dd bs=1 count=1 status=none <&4 >"$scratch/$case/windows/console" ||
+  fail "$case: the first run never began its console"
+exec 3<&-
+before=$(state_of "$board")
+mkdir -p "$scratch/$case/second"
+(cd "$board" && "${emulator[@]}" "$windows" </dev/null >"$scratch/$case/second/console" \
+  2>"$scratch/$case/second/errors") && secondStatus=0 || secondStatus=$?
+[ "$secondStatus" = 70 ] || fail "$case: the second run ended with $secondStatus"
+[ ! -s "$scratch/$case/second/console" ] || fail "$case: the second run wrote its console"
+[ "$(cat "$scratch/$case/second/errors")" = "tolvarek: $(windows_path "$board")\\work\\TOLVAREK.LCK: another run holds the board; this run ends and touches nothing" ] ||
+  fail "$case: the second run said:"$'\n'"$(cat "$scratch/$case/second/errors")"
+[ "$(state_of "$board")" = "$before" ] || fail "$case: the second run changed the board"
+cat <&4 >>"$scratch/$case/windows/console"
+exec 4<&-
+wait "$first"
+same "the exit status" "$scratch/$case/"{linux,windows}/status
+as_on_windows "$scratch/$case/linux/console" >"$scratch/$case/linux/console.windows"
+same "the first run's console stream" "$scratch/$case/"{linux/console.windows,windows/console}
+same_errors
+same "the board after the first run" <(tree_of "$scratch/$case/linux/board") <(tree_of "$board")
+passed "the second run ended with 70 and changed nothing; the first completed as alone"
 
 exit $((failures > 0))

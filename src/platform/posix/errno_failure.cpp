@@ -31,6 +31,9 @@ constexpr ErrnoFailure kFailures[] = {
     {EMEDIUMTYPE, DosFailure::UnknownMedium},
     {ENODEV, DosFailure::UnknownUnit},
     {ENXIO, DosFailure::UnknownUnit},
+    {ELOOP, DosFailure::AccessDenied},  // a loop of symbolic links leads to no file
+    {ENOSPC, DosFailure::DiskFull},
+    {EDQUOT, DosFailure::DiskFull},
 };
 
 }  // namespace
@@ -39,7 +42,8 @@ DosFailure FailureOfErrno(int error, HostSite site) {
   if (error == ENOENT)
     return site == HostSite::File ? DosFailure::FileNotFound : DosFailure::PathNotFound;
   // A write that finds the disk full is a short count, never a failure; a file that cannot be
-  // created for want of room has no directory entry left.
+  // created for want of room has no directory entry left; anything else that finds no room (a
+  // commit, a close) is a full disk.
   if ((error == ENOSPC || error == EDQUOT) && site == HostSite::NewFile)
     return DosFailure::TooManyOpenFiles;
   for (const ErrnoFailure& failure : kFailures) {

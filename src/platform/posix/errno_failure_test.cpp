@@ -37,9 +37,11 @@ TEST(FailureOfErrno, Table) {
       {ENXIO, HostSite::NewFile, DosFailure::UnknownUnit},
       {ENOSPC, HostSite::NewFile, DosFailure::TooManyOpenFiles},
       {EDQUOT, HostSite::NewFile, DosFailure::TooManyOpenFiles},
-      {ENOSPC, HostSite::File, DosFailure::GeneralFailure},
+      {ENOSPC, HostSite::File, DosFailure::DiskFull},
+      {EDQUOT, HostSite::Directory, DosFailure::DiskFull},
       {EIO, HostSite::File, DosFailure::GeneralFailure},
-      {ELOOP, HostSite::Directory, DosFailure::GeneralFailure},
+      {ELOOP, HostSite::Directory, DosFailure::AccessDenied},
+      {ELOOP, HostSite::File, DosFailure::AccessDenied},
       {EXDEV, HostSite::File, DosFailure::GeneralFailure},
       {0, HostSite::File, DosFailure::GeneralFailure},
   };

@@ -1,12 +1,15 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -59,6 +62,12 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
 
+// As many links as Linux follows in one path before it gives up with ELOOP.
+constexpr int kMostLinksFollowed = 40;
+// The extended attribute that holds a file's POSIX access ACL, copied as it stands so that no
+// ACL library is needed.
+constexpr const char* kAccessAclAttribute = "system.posix_acl_access";
+
 DosEntryKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return DosEntryKind::NormalFile;
   if (S_ISDIR(mode)) return DosEntryKind::Directory;
@@ -85,12 +94,25 @@ bool IsMissing(int error) {
   return error == ENOENT || error == ENOTDIR;
 }
 
-int OpenDescriptor(const std::string& hostPath, int flags, HostSite site) {
+int OpenDescriptor(const std::string& hostPath, int flags, HostSite site, mode_t mode = 0666) {
   int descriptor = -1;
   do {
-    descriptor = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    descriptor = open(hostPath.c_str(), flags | O_CLOEXEC, mode);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) RefuseWithErrno(site);
+  return descriptor;
+}
+
+// A file is opened without waiting (a FIFO would wait for a writer, a device for its line) and
+// kept only when it is a regular file: what stands at a name can change between a look and the
+// open.
+int OpenRegularFile(const std::string& hostPath, int flags, HostSite site) {
+  const int descriptor = OpenDescriptor(hostPath, flags | O_NONBLOCK, site);
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    throw DosFault(DosFailure::AccessDenied, "not a regular file");
+  }
   return descriptor;
 }
 
@@ -137,32 +159,68 @@ std::string NotKept(std::string_view what, const std::string& value, int error) 
          std::strerror(error) + ")";
 }
 
-// Gives a file that replaced another the other's owner, group and mode; what could not be given.
-// The owner first: a change of owner clears the set-user-ID bits that the mode then sets again.
-// Where the owner cannot be given (a user other than root), the group alone may be.
-std::string TakeOwnership(int descriptor, const std::string& hostPath, const struct stat& old) {
-  const auto changeOwner = [&](uid_t owner, gid_t group) {
-    return descriptor >= 0 ? fchown(descriptor, owner, group)
-                           : lchown(hostPath.c_str(), owner, group);
-  };
+// What a file gives the file that replaces it: its status (owner, group, mode) and its access
+// ACL, read before it is replaced.
+struct Attributes {
+  struct stat Status {};
+  std::optional<std::string> AccessAcl;
+};
+
+// A regular file's attributes; nothing for anything else.
+std::optional<Attributes> AttributesOf(const std::string& hostPath) {
+  Attributes attributes;
+  if (stat(hostPath.c_str(), &attributes.Status) != 0 || !S_ISREG(attributes.Status.st_mode))
+    return std::nullopt;
+  const ssize_t size = getxattr(hostPath.c_str(), kAccessAclAttribute, nullptr, 0);
+  if (size > 0) {
+    std::string acl(static_cast<std::size_t>(size), '\0');
+    const ssize_t read = getxattr(hostPath.c_str(), kAccessAclAttribute, acl.data(), acl.size());
+    if (read >= 0) {
+      acl.resize(static_cast<std::size_t>(read));
+      attributes.AccessAcl = std::move(acl);
+    }
+  }
+  return attributes;
+}
+
+// Gives a file the owner, group, mode and access ACL of the file it replaces; what could not be
+// given. The owner first: a change of owner clears the set-user-ID bits that the mode then sets
+// again; the ACL last, since a mode set after it would change its mask. Where the owner cannot be
+// given (a user other than root), the group alone may be.
+std::string GiveAttributes(int descriptor, const Attributes& old) {
+  const struct stat& wanted = old.Status;
   std::vector<std::string> notKept;
   struct stat now {};
-  const bool known =
-      descriptor >= 0 ? fstat(descriptor, &now) == 0 : lstat(hostPath.c_str(), &now) == 0;
-  const bool otherOwner = !known || now.st_uid != old.st_uid;
-  const bool otherGroup = !known || now.st_gid != old.st_gid;
-  if ((otherOwner || otherGroup) && changeOwner(old.st_uid, old.st_gid) != 0) {
-    if (otherOwner) notKept.push_back(NotKept("owner", std::to_string(old.st_uid), errno));
-    if (otherGroup && changeOwner(static_cast<uid_t>(-1), old.st_gid) != 0)
-      notKept.push_back(NotKept("group", std::to_string(old.st_gid), errno));
+  const bool known = fstat(descriptor, &now) == 0;
+  const bool otherOwner = !known || now.st_uid != wanted.st_uid;
+  const bool otherGroup = !known || now.st_gid != wanted.st_gid;
+  if ((otherOwner || otherGroup) && fchown(descriptor, wanted.st_uid, wanted.st_gid) != 0) {
+    if (otherOwner) notKept.push_back(NotKept("owner", std::to_string(wanted.st_uid), errno));
+    if (otherGroup && fchown(descriptor, static_cast<uid_t>(-1), wanted.st_gid) != 0)
+      notKept.push_back(NotKept("group", std::to_string(wanted.st_gid), errno));
   }
-  const mode_t mode = old.st_mode & kPermissionBits;
-  if ((descriptor >= 0 ? fchmod(descriptor, mode) : chmod(hostPath.c_str(), mode)) != 0)
-    notKept.push_back(NotKept("mode", OctalMode(old.st_mode), errno));
-  if (descriptor >= 0) Synchronised(descriptor);
+  if (fchmod(descriptor, wanted.st_mode & kPermissionBits) != 0)
+    notKept.push_back(NotKept("mode", OctalMode(wanted.st_mode), errno));
+  if (old.AccessAcl && fsetxattr(descriptor, kAccessAclAttribute, old.AccessAcl->data(),
+                                 old.AccessAcl->size(), 0) != 0)
+    notKept.push_back(NotKept("access ACL", "entries", errno));
   std::string text;
   for (const std::string& part : notKept) text += (text.empty() ? "" : "; ") + part;
   return text;
+}
+
+// The mode a new file gets: the one every program's new file gets, 0666 less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// The folder and the name of a host path.
+HostTarget SplitHostPath(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return {".", hostPath};
+  return {slash == 0 ? std::string("/") : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
 }
 
 }  // namespace
@@ -242,8 +300,10 @@ std::optional<DosFileFacts> HostTree::Examine(const HostPath& path) {
   struct stat target {};
   if (stat(hostPath.c_str(), &target) == 0) {
     facts = FactsOfStatus(target);
-  } else if (IsMissing(errno) || errno == ELOOP) {
+  } else if (IsMissing(errno)) {
     facts.Kind = DosEntryKind::Nothing;
+  } else if (errno == ELOOP) {
+    facts.Kind = DosEntryKind::LinkLoop;
   } else {
     RefuseWithErrno(HostSite::File);
   }
@@ -253,27 +313,51 @@ std::optional<DosFileFacts> HostTree::Examine(const HostPath& path) {
 
 DosHandle HostTree::Open(const HostPath& path, DosAccess access) {
   const int flags = access == DosAccess::Write ? O_WRONLY : O_RDONLY;
-  return state_->Adopt(OpenDescriptor(Shown(path), flags, HostSite::File), path);
+  return state_->Adopt(OpenRegularFile(Shown(path), flags, HostSite::File), path);
 }
 
 // O_EXCL follows no link: a new file is made at the name itself or not at all.
 DosHandle HostTree::Create(const HostPath& path, Creation how) {
   const std::string hostPath = Shown(path);
-  if (how == Creation::ThroughLink) {
-    int descriptor = -1;
-    do {
-      descriptor = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0 && errno == ENOENT) RefuseMissingTargetFolder(hostPath);
-    if (descriptor < 0) RefuseWithErrno(HostSite::NewFile);
-    return state_->Adopt(descriptor, path);
+  if (how == Creation::New)
+    return state_->Adopt(OpenDescriptor(hostPath, O_WRONLY | O_CREAT | O_EXCL, HostSite::NewFile),
+                         path);
+  try {
+    return state_->Adopt(OpenRegularFile(hostPath, O_WRONLY | O_CREAT, HostSite::NewFile), path);
+  } catch (const DosFault& fault) {
+    if (fault.Kind() == DosFailure::PathNotFound) RefuseMissingTargetFolder(hostPath);
+    throw;
   }
-  const DosHandle handle =
-      state_->Adopt(OpenDescriptor(hostPath, O_WRONLY | O_CREAT | O_EXCL, HostSite::NewFile), path);
-  if (how == Creation::Scratch) {
-    RememberPendingScratch(hostPath);
+}
+
+// The name is noted before the call that creates the file, so that a signal at any instant
+// removes it; a name that was not created is forgotten again.
+HostTree::ScratchFile HostTree::CreateScratch(const HostPath& path,
+                                              const std::optional<HostPath>& replaced) {
+  const std::string hostPath = Shown(path);
+  const std::optional<Attributes> old =
+      replaced ? AttributesOf(Shown(*replaced)) : std::optional<Attributes>();
+  constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+  const mode_t mode = old ? (old->Status.st_mode & kOwnerOnly) : kOwnerOnly;
+  RememberPendingScratch(hostPath);
+  int descriptor = -1;
+  try {
+    descriptor =
+        OpenDescriptor(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, HostSite::NewFile, mode);
+  } catch (...) {
+    ForgetPendingScratch(hostPath);
+    throw;
   }
-  return handle;
+  ScratchFile scratch{state_->Adopt(descriptor, path), {}};
+  if (old) scratch.NotKept = GiveAttributes(descriptor, *old);
+  return scratch;
+}
+
+std::string HostTree::GiveNewFileMode(DosHandle handle) {
+  const mode_t mode = NewFileMode();
+  if (fchmod(state_->DescriptorOf(handle), mode) == 0) return {};
+  return "the mode " + OctalMode(mode) + " of a new file could not be given (" +
+         std::strerror(errno) + ")";
 }
 
 std::size_t HostTree::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
@@ -348,26 +432,71 @@ void HostTree::RemoveName(const HostPath& path) {
 
 // The renamed file is held open across the rename, so that what it takes of the file it replaced
 // is given to that very file, whatever the name then holds.
-std::string HostTree::Rename(const HostPath& from, const HostPath& to, bool replacing) {
+std::string HostTree::Rename(const HostPath& from, const HostPath& to, Replaced replaced) {
   const std::string fromPath = Shown(from);
   const std::string toPath = Shown(to);
-  struct stat replaced {};
-  const bool keep = replacing && lstat(toPath.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+  const std::optional<Attributes> old = replaced == Replaced::TakingItsAttributes
+                                            ? AttributesOf(toPath)
+                                            : std::optional<Attributes>();
   const int descriptor =
-      keep ? open(fromPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+      old ? open(fromPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+  const int openError = errno;
   if (rename(fromPath.c_str(), toPath.c_str()) != 0) {
     const int error = errno;
     if (descriptor >= 0) close(descriptor);
     RefuseAs(FailureOfErrno(error, HostSite::File), error);
   }
   ForgetPendingScratch(fromPath);
-  const std::string notKept = keep ? TakeOwnership(descriptor, toPath, replaced) : std::string();
-  if (descriptor >= 0) close(descriptor);
+  if (!old) return {};
+  if (descriptor < 0) return NotKept("mode", OctalMode(old->Status.st_mode), openError);
+  std::string notKept = GiveAttributes(descriptor, *old);
+  Synchronised(descriptor);
+  close(descriptor);
   return notKept;
 }
 
 void HostTree::CommitDirectory(const HostPath& directory) {
   SynchroniseDirectory(Shown(directory));
+}
+
+// Each link is read and followed in turn, a relative one from the folder that holds it; the folder
+// of the last entry is then resolved by the host, links and ".." as the host takes them.
+HostTarget HostTree::FollowLinks(const HostPath& path) {
+  std::string at = Shown(path);
+  if (path.empty()) {
+    char* resolved = realpath(at.c_str(), nullptr);
+    if (resolved == nullptr) RefuseWithErrno(HostSite::Directory);
+    HostTarget folder{resolved, {}};
+    std::free(resolved);
+    return folder;
+  }
+  for (int followed = 0;; ++followed) {
+    struct stat entry {};
+    if (lstat(at.c_str(), &entry) != 0) {
+      if (IsMissing(errno)) break;
+      RefuseWithErrno(HostSite::File);
+    }
+    if (!S_ISLNK(entry.st_mode)) break;
+    if (followed == kMostLinksFollowed) RefuseAs(DosFailure::AccessDenied, ELOOP);
+    const std::string target = LinkTarget(at);
+    at = target.starts_with('/') ? target : JoinHostPath(SplitHostPath(at).Folder, target);
+  }
+  HostTarget target = SplitHostPath(at);
+  if (target.Name.empty() || target.Name == "." || target.Name == "..") {
+    target = {at, {}};  // a folder: whoever replaces it finds no name to replace
+  }
+  char* resolved = realpath(target.Folder.c_str(), nullptr);
+  if (resolved == nullptr) {
+    if (IsMissing(errno) && at != Shown(path)) RefuseMissingTargetFolder(Shown(path));
+    RefuseWithErrno(HostSite::Directory);
+  }
+  target.Folder = resolved;
+  std::free(resolved);
+  return target;
+}
+
+bool HostTree::TakesNewEntries(const HostPath& directory) {
+  return faccessat(AT_FDCWD, Shown(directory).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string HostTree::ShownOpenFile(DosHandle handle) const {
@@ -381,9 +510,71 @@ std::string HostTree::ShortWriteCause(DosHandle handle) const {
 }
 
 std::string HostTree::CauseOf(HostRefusal refusal) const {
-  if (refusal == HostRefusal::ReadOnly) return "the file has no write permission (read-only)";
-  constexpr std::array kErrors{ENOENT, ENOENT, ENOTDIR, EISDIR};  // in the order of HostRefusal
-  return std::strerror(kErrors.at(static_cast<std::size_t>(refusal)));
+  switch (refusal) {
+    case HostRefusal::MissingFile:
+    case HostRefusal::MissingDirectory:
+      return std::strerror(ENOENT);
+    case HostRefusal::NotADirectory:
+      return std::strerror(ENOTDIR);
+    case HostRefusal::IsADirectory:
+      return std::strerror(EISDIR);
+    case HostRefusal::ReadOnly:
+      return "the file has no write permission (read-only)";
+    case HostRefusal::LinkLoop:
+      return std::strerror(ELOOP);
+  }
+  return std::strerror(EINVAL);
+}
+
+namespace {
+
+// flock(2) without waiting: 0 when the lock is taken, EWOULDBLOCK when another holds one in its
+// way, or the errno of a refusal.
+int TryLock(int descriptor, int operation) {
+  int result = -1;
+  do {
+    result = flock(descriptor, operation | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+// A file system that keeps no locks (an NFS mount without its lock service, some FUSE file
+// systems) refuses them the way DOS without SHARE refused a lock: access denied.
+[[noreturn]] void RefuseLock(int error) {
+  const bool noLocksHere = error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
+  RefuseAs(noLocksHere ? DosFailure::AccessDenied : FailureOfErrno(error, HostSite::File), error);
+}
+
+}  // namespace
+
+// The locked descriptor stays among the open files until the tree ends; the host releases its
+// lock when the process ends, however it ends.
+bool HostTree::TakeLock(const HostPath& path) {
+  const int descriptor =
+      OpenDescriptor(Shown(path), O_RDONLY | O_CREAT | O_NONBLOCK, HostSite::NewFile);
+  const int error = TryLock(descriptor, LOCK_EX);
+  if (error != 0) {
+    close(descriptor);
+    if (error == EWOULDBLOCK) return false;
+    RefuseLock(error);
+  }
+  state_->Adopt(descriptor, path);
+  return true;
+}
+
+// Closing the descriptor gives the shared lock back.
+bool HostTree::LockHeld(const HostPath& path) {
+  int descriptor = -1;
+  try {
+    descriptor = OpenDescriptor(Shown(path), O_RDONLY | O_NONBLOCK, HostSite::File);
+  } catch (const DosFault& fault) {
+    if (fault.Kind() == DosFailure::FileNotFound) return false;
+    throw;
+  }
+  const int error = TryLock(descriptor, LOCK_SH);
+  close(descriptor);
+  if (error != 0 && error != EWOULDBLOCK) RefuseLock(error);
+  return error == EWOULDBLOCK;
 }
 
 }  // namespace tolvarek

@@ -52,6 +52,9 @@ constexpr Win32Failure kFailures[] = {
     {ERROR_NOT_DOS_DISK, DosFailure::UnknownMedium},
     {ERROR_UNRECOGNIZED_MEDIA, DosFailure::UnknownMedium},
     {ERROR_WRITE_FAULT, DosFailure::WriteFault},
+    {ERROR_CANT_RESOLVE_FILENAME, DosFailure::AccessDenied},  // a loop of symbolic links
+    {ERROR_DISK_FULL, DosFailure::DiskFull},
+    {ERROR_HANDLE_DISK_FULL, DosFailure::DiskFull},
 };
 
 }  // namespace
@@ -60,7 +63,8 @@ DosFailure FailureOfWin32Error(unsigned long error, HostSite site) {
   if (error == ERROR_FILE_NOT_FOUND)
     return site == HostSite::File ? DosFailure::FileNotFound : DosFailure::PathNotFound;
   // A write that finds the disk full is a short count, never a failure; a file that cannot be
-  // created for want of room has no directory entry left.
+  // created for want of room has no directory entry left; anything else that finds no room (a
+  // flush, a close) is a full disk.
   if ((error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) && site == HostSite::NewFile)
     return DosFailure::TooManyOpenFiles;
   for (const Win32Failure& failure : kFailures) {

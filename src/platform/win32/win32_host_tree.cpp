@@ -112,6 +112,45 @@ HANDLE OpenHandle(const std::wstring& hostPath, DosAccess access, DWORD disposit
   return handle;
 }
 
+// What stands at a name can change between a look and the open: what is opened is kept only when
+// it is a file of the disk (not a pipe, a console or a device).
+HANDLE OpenDiskFile(const std::wstring& hostPath, DosAccess access, DWORD disposition,
+                    HostSite site) {
+  const HANDLE handle = OpenHandle(hostPath, access, disposition, site);
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    throw DosFault(DosFailure::AccessDenied, "not a regular file");
+  }
+  return handle;
+}
+
+// The folder and the name of a host path.
+HostTarget SplitHostPath(const std::wstring& hostPath) {
+  const std::size_t separator = hostPath.find_last_of(L"\\/");
+  const std::wstring folder =
+      separator == std::wstring::npos ? std::wstring(L".") : hostPath.substr(0, separator);
+  const std::wstring name =
+      separator == std::wstring::npos ? hostPath : hostPath.substr(separator + 1);
+  return {Utf8OfWide(folder).value_or(""), Utf8OfWide(name).value_or("")};
+}
+
+// The path Windows gives a file it opened, all links followed, as a drive path ("C:\x") or a
+// share ("\\server\share\x") rather than the \\?\ form it answers with.
+std::wstring FinalPathOf(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleW(file, path.data(),
+                                                     static_cast<DWORD>(path.size()), 0);
+    if (length == 0) RefuseWithLastError(HostSite::File);
+    const bool fits = length < path.size();
+    path.resize(length);
+    if (fits) break;
+  }
+  if (path.starts_with(LR"(\\?\UNC\)")) return LR"(\\)" + path.substr(8);
+  if (path.starts_with(LR"(\\?\)")) return path.substr(4);
+  return path;
+}
+
 // Refusals that mean the host keeps the entries of a directory its own way: a file system that
 // journals them, or one that cannot flush a directory at all.
 bool DirectoryKeptByTheHost(DWORD error) {
@@ -296,8 +335,13 @@ std::optional<DosFileFacts> HostTree::Examine(const HostPath& path) {
   DosFileFacts facts;
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    if (!link || !IsMissing(error)) RefuseWithError(error, HostSite::File);
-    facts.Kind = DosEntryKind::Nothing;
+    if (link && error == ERROR_CANT_RESOLVE_FILENAME) {
+      facts.Kind = DosEntryKind::LinkLoop;
+    } else if (link && IsMissing(error)) {
+      facts.Kind = DosEntryKind::Nothing;
+    } else {
+      RefuseWithError(error, HostSite::File);
+    }
   } else {
     const std::unique_ptr<void, HandleCloser> closing(handle);
     facts = FactsOfHandle(handle);
@@ -307,29 +351,45 @@ std::optional<DosFileFacts> HostTree::Examine(const HostPath& path) {
 }
 
 DosHandle HostTree::Open(const HostPath& path, DosAccess access) {
-  return state_->Adopt(OpenHandle(state_->PathOf(path), access, OPEN_EXISTING, HostSite::File),
+  return state_->Adopt(OpenDiskFile(state_->PathOf(path), access, OPEN_EXISTING, HostSite::File),
                        access == DosAccess::Write, path);
 }
 
 // CREATE_NEW follows no link: a new file is made at the name itself or not at all.
 DosHandle HostTree::Create(const HostPath& path, Creation how) {
   const std::wstring hostPath = state_->PathOf(path);
-  if (how == Creation::ThroughLink) {
-    const HANDLE handle = ::CreateFileW(hostPath.c_str(), GENERIC_WRITE, kShareWhenWriting, nullptr,
-                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && IsMissing(::GetLastError())) {
-      throw DosFault(DosFailure::PathNotFound,
-                     "it is a symbolic link to a file whose folder does not exist");
-    }
-    if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(HostSite::NewFile);
-    return state_->Adopt(handle, true, path);
+  if (how == Creation::New)
+    return state_->Adopt(OpenHandle(hostPath, DosAccess::Write, CREATE_NEW, HostSite::NewFile),
+                         true, path);
+  const HANDLE handle = ::CreateFileW(hostPath.c_str(), GENERIC_WRITE, kShareWhenWriting, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && IsMissing(::GetLastError())) {
+    throw DosFault(DosFailure::PathNotFound,
+                   "it is a symbolic link to a file whose folder does not exist");
   }
-  const DosHandle handle = state_->Adopt(
-      OpenHandle(hostPath, DosAccess::Write, CREATE_NEW, HostSite::NewFile), true, path);
-  if (how == Creation::Scratch) {
-    RememberPendingScratch(hostPath);
+  if (handle == INVALID_HANDLE_VALUE) RefuseWithLastError(HostSite::NewFile);
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    throw DosFault(DosFailure::AccessDenied, "not a regular file");
   }
-  return handle;
+  return state_->Adopt(handle, true, path);
+}
+
+// The name is noted before the call that creates the file, so that a signal at any instant
+// removes it. The replaced file's attributes and security come to the new file when it replaces
+// it (ReplaceFileW); until then it has what a new file of its folder gets.
+HostTree::ScratchFile HostTree::CreateScratch(const HostPath& path,
+                                              const std::optional<HostPath>&) {
+  const std::wstring hostPath = state_->PathOf(path);
+  RememberPendingScratch(hostPath);
+  try {
+    return {state_->Adopt(OpenHandle(hostPath, DosAccess::Write, CREATE_NEW, HostSite::NewFile),
+                          true, path),
+            {}};
+  } catch (...) {
+    ForgetPendingScratch(hostPath);
+    throw;
+  }
 }
 
 std::size_t HostTree::ReadAt(DosHandle handle, std::uint64_t offset, std::span<char> into) {
@@ -409,10 +469,10 @@ void HostTree::RemoveName(const HostPath& path) {
   ForgetPendingScratch(hostPath);
 }
 
-std::string HostTree::Rename(const HostPath& from, const HostPath& to, bool replacing) {
+std::string HostTree::Rename(const HostPath& from, const HostPath& to, Replaced replaced) {
   const std::wstring fromPath = state_->PathOf(from);
   const std::wstring toPath = state_->PathOf(to);
-  if (!replacing) {
+  if (replaced == Replaced::Nothing) {
     if (!::MoveFileExW(fromPath.c_str(), toPath.c_str(), MOVEFILE_WRITE_THROUGH))
       RefuseWithLastError(HostSite::File);
   } else if (HeldWithoutDeleteSharing(toPath)) {
@@ -434,6 +494,41 @@ void HostTree::CommitDirectory(const HostPath& directory) {
   FlushDirectory(state_->PathOf(directory));
 }
 
+// A new file has what its folder gives it from the start.
+std::string HostTree::GiveNewFileMode(DosHandle) {
+  return {};
+}
+
+// A reparse point that stands for another file is followed by opening what it reaches; a name
+// that is none leads to itself.
+HostTarget HostTree::FollowLinks(const HostPath& path) {
+  if (path.empty()) return {Shown(path), {}};
+  const std::wstring hostPath = state_->PathOf(path);
+  const DWORD attributes = ::GetFileAttributesW(hostPath.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !IsLinkEntry(hostPath, attributes)) {
+    HostPath folder = path;
+    folder.pop_back();
+    return {Shown(folder), path.back()};
+  }
+  const HANDLE reached = ::CreateFileW(hostPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (reached == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (IsMissing(error))
+      throw DosFault(DosFailure::PathNotFound, "it is a symbolic link to nothing that can be found");
+    RefuseWithError(error, HostSite::File);
+  }
+  const std::unique_ptr<void, HandleCloser> closing(reached);
+  return SplitHostPath(FinalPathOf(reached));
+}
+
+// Windows tells a folder's rights only by trying: the replacement finds out when it creates its
+// scratch file.
+bool HostTree::TakesNewEntries(const HostPath& directory) {
+  const DWORD attributes = ::GetFileAttributesW(state_->PathOf(directory).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);
+}
+
 std::string HostTree::ShownOpenFile(DosHandle handle) const {
   const auto file = state_->OpenFiles.find(handle);
   return file == state_->OpenFiles.end() ? state_->RootShown : file->second.Shown;
@@ -445,12 +540,82 @@ std::string HostTree::ShortWriteCause(DosHandle handle) const {
                                                         : file->second.ShortWriteError);
 }
 
+// Windows refuses to open a directory as a file as access denied.
 std::string HostTree::CauseOf(HostRefusal refusal) const {
-  if (refusal == HostRefusal::ReadOnly) return "the file has the read-only attribute";
-  // In the order of HostRefusal; Windows refuses to open a directory as a file as access denied.
-  constexpr std::array<DWORD, 4> kErrors{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
-                                         ERROR_DIRECTORY, ERROR_ACCESS_DENIED};
-  return Win32ErrorText(kErrors.at(static_cast<std::size_t>(refusal)));
+  switch (refusal) {
+    case HostRefusal::MissingFile:
+      return Win32ErrorText(ERROR_FILE_NOT_FOUND);
+    case HostRefusal::MissingDirectory:
+      return Win32ErrorText(ERROR_PATH_NOT_FOUND);
+    case HostRefusal::NotADirectory:
+      return Win32ErrorText(ERROR_DIRECTORY);
+    case HostRefusal::IsADirectory:
+      return Win32ErrorText(ERROR_ACCESS_DENIED);
+    case HostRefusal::ReadOnly:
+      return "the file has the read-only attribute";
+    case HostRefusal::LinkLoop:
+      return Win32ErrorText(ERROR_CANT_RESOLVE_FILENAME);
+  }
+  return Win32ErrorText(ERROR_INVALID_PARAMETER);
+}
+
+namespace {
+
+// The lock is the file's first byte, which need not be there: a lock may lie beyond the end. Its
+// holder shares the file for reading and writing but not for deleting, so that nobody removes it
+// while it is held.
+constexpr DWORD kShareTheLock = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// LockFileEx without waiting: 0 when the lock is taken, ERROR_LOCK_VIOLATION when another holds
+// one in its way, or the error of a refusal.
+DWORD TryLock(HANDLE file, DWORD flags) {
+  OVERLAPPED at{};
+  if (::LockFileEx(file, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
+  return ::GetLastError();
+}
+
+// A file system that keeps no locks (a share whose server does not) refuses them the way DOS
+// without SHARE refused a lock: access denied.
+[[noreturn]] void RefuseLock(DWORD error) {
+  const bool noLocksHere = error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
+  if (noLocksHere) RefuseAs(DosFailure::AccessDenied, error);
+  RefuseWithError(error, HostSite::File);
+}
+
+}  // namespace
+
+// The locked handle stays among the open files until the tree ends; the host releases its lock
+// when the process ends, however it ends.
+bool HostTree::TakeLock(const HostPath& path) {
+  const HANDLE file = ::CreateFileW(state_->PathOf(path).c_str(), GENERIC_READ, kShareTheLock,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) RefuseWithLastError(HostSite::NewFile);
+  const DWORD error = TryLock(file, LOCKFILE_EXCLUSIVE_LOCK);
+  if (error != 0) {
+    ::CloseHandle(file);
+    if (error == ERROR_LOCK_VIOLATION) return false;
+    RefuseLock(error);
+  }
+  state_->Adopt(file, false, path);
+  return true;
+}
+
+// The shared lock is given back before the handle is closed: Windows releases the locks of a
+// closed handle only in its own time.
+bool HostTree::LockHeld(const HostPath& path) {
+  const HANDLE file = ::CreateFileW(state_->PathOf(path).c_str(), GENERIC_READ, kShareTheLock,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return false;
+    RefuseWithError(error, HostSite::File);
+  }
+  const std::unique_ptr<void, HandleCloser> closing(file);
+  const DWORD error = TryLock(file, 0);
+  if (error == ERROR_LOCK_VIOLATION) return true;
+  if (error != 0) RefuseLock(error);
+  ::UnlockFile(file, 0, 0, 1, 0);
+  return false;
 }
 
 }  // namespace tolvarek

@@ -116,19 +116,20 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
   struct Case {
     std::string what;
     DWORD sharing;
-    Replacement::WhenHeld whenHeld;
+    WritingInPlace inPlace;
     int error;
   };
   const Case cases[] = {
       {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE,
-       Replacement::WhenHeld::WriteInPlace, 0},
-      {"shared for reading only", FILE_SHARE_READ, Replacement::WhenHeld::WriteInPlace, 70},
-      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, Replacement::WhenHeld::Fail,
+       WritingInPlace::Allowed, 0},
+      {"shared for reading only", FILE_SHARE_READ, WritingInPlace::Allowed, 70},
+      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Refused,
        70},
   };
   const ReplacementSites sites{};
   for (const Case& c : cases) {
     PutOnBoard("bulletin/callinfo.clr", "shown to a caller");
+    fileSystem_ = OpenHostFileSystem(root_);  // each case a run of its own
     std::vector<std::string> messages;
     {
       const HeldByANode node(board_ / "bulletin/callinfo.clr", c.sharing);
@@ -140,7 +141,7 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
       };
       EXPECT_EQ(RaisedError([&] {
                   WriteReplacement(files, runner, "C:\\BULLETIN\\CALLINFO.CLR", sites, messages,
-                                   write, c.whenHeld);
+                                   c.inPlace, write);
                 }),
                 c.error)
           << c.what;
@@ -183,6 +184,22 @@ TEST_F(HostFileSystemTest, DeviceNamesAreFilesOfTheBoard) {
   EXPECT_EQ(ReadWhole("C:\\NUL"), "on the board");
   for (const char* name : names) fileSystem_->Remove(name);
   EXPECT_TRUE(HostNames().empty());
+}
+
+// Nobody removes the lock file while a run holds it, and the sysop may still open it.
+TEST_F(HostFileSystemTest, TheLockFileCannotBeRemovedWhileHeld) {
+  PutOnBoard("Work/callers.log", "calls");
+  ASSERT_TRUE(fileSystem_->TakeLock("C:\\WORK\\TOLVAREK.LCK"));
+  const std::filesystem::path lock = board_ / "Work/TOLVAREK.LCK";
+  EXPECT_FALSE(::DeleteFileW(lock.c_str()));
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  const HANDLE reader =
+      ::CreateFileW(lock.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+  ::CloseHandle(reader);
+  fileSystem_.reset();
+  EXPECT_TRUE(::DeleteFileW(lock.c_str()));
 }
 
 }  // namespace
