@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "program_command.h"
 #include "support/scratch_directory.h"
@@ -24,6 +26,13 @@ std::string Slurp(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// Whether the settings give a value of their own to the variable of a NAME=value setting.
+bool SetIn(const std::vector<std::string>& settings, std::string_view variable) {
+  const std::string_view name = variable.substr(0, variable.find('=') + 1);
+  return std::any_of(settings.begin(), settings.end(),
+                     [&](const std::string& setting) { return setting.starts_with(name); });
 }
 
 }  // namespace
@@ -47,7 +56,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   std::vector<char*> variables;
   for (const std::string& variable : environment)
     variables.push_back(const_cast<char*>(variable.c_str()));
-  for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!SetIn(environment, *variable)) variables.push_back(*variable);
+  }
   variables.push_back(nullptr);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), variables.data());

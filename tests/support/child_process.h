@@ -14,7 +14,7 @@ struct ChildResult {
 
 // Runs a program in a directory with the given bytes as its standard input and its output
 // captured, and waits for it. The environment is the test's, with the given NAME=value settings
-// in front.
+// in place of its own values of those names.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& directory,
                      const std::string& input = "",
                      const std::vector<std::string>& environment = {});
