@@ -26,7 +26,6 @@
 #include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 #include "support/scratch_board.h"
-#include "support/scratch_directory.h"
 #include "textio/text.h"
 
 extern char** environ;
@@ -41,6 +40,8 @@ constexpr std::string_view kNotFound =
     "** ERROR - File or path not found.\r\n"
     "Run INSTALL again and include the correct path and files.\r\n";
 constexpr std::string_view kSampleBulletinBase = "c:\\bulletin\\callinfo";
+// What the fit test leaves of the row after "Optimizing ".
+constexpr std::size_t kRoomAfterOptimizing = 69;
 constexpr std::size_t kLineWidth = 80;
 
 std::string ReadFile(const fs::path& path) {
@@ -77,21 +78,14 @@ int RunProgram(const fs::path& directory, int output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// What a print statement writes on a redirected console for a line that begins with `start` and
-// goes on with `text`: a text that does not fit in what is left of the row starts a line of its
-// own. A host path there is as long as the folder the test runs in.
-std::string PrintedAfter(std::string_view start, std::string_view text) {
-  const std::string_view lineEnd = start.size() + text.size() > kLineWidth ? "\r\n" : "";
-  return std::string(start) + std::string(lineEnd) + std::string(text);
-}
-
-// What the start screen writes on a redirected console for a caller log path. The stream is
-// never broken, so a path beyond 80 characters leaves no room even for the empty text after it,
-// which ends the line first.
+// What the start screen writes on a redirected console for a caller log path. A path that does
+// not fit after "Optimizing " starts a line of its own; the stream is never broken, so a path
+// beyond 80 characters leaves no room even for the empty text after it, which ends the line first.
 std::string StartScreen(std::string_view logPath) {
+  const std::string_view lineEndBefore = logPath.size() > kRoomAfterOptimizing ? "\r\n" : "";
   const std::string_view lineEndAfter = logPath.size() > kLineWidth ? "\r\n" : "";
-  return std::string(kBanner) + "\r\n\r\n" + PrintedAfter("Optimizing ", logPath) +
-         std::string(lineEndAfter) + "\r\n\r\nPlease wait ...\r\n";
+  return std::string(kBanner) + "\r\n\r\nOptimizing " + std::string(lineEndBefore) +
+         std::string(logPath) + std::string(lineEndAfter) + "\r\n\r\nPlease wait ...\r\n";
 }
 
 std::string Settings(std::string_view bulletinBase, std::string_view workDir) {
@@ -111,7 +105,12 @@ std::string Directories(int n) {
 class HostileSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = MakeScratchDirectory("tolvarek-hostile");
+    // In /tmp, not in TMPDIR: the settings name the folder outside the board by its host path,
+    // which has to stay a short DOS name (no part with more than eight characters before a dot,
+    // "tolvarek-release.x3Fq9a"; no line of the console broken by its length), as a TMPDIR may not.
+    std::string pattern = "/tmp/tolvarek-hostile-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
+    root_ = pattern;
     board_ = root_ / "board";
     outside_ = root_ / "outside";
     fs::copy(fs::path(TOLVAREK_SOURCE_DIR) / "examples" / "board", board_,
@@ -198,9 +197,8 @@ TEST_F(HostileSettingsTest, HostPathsAreNamesOnDriveCInsideTheBoard) {
     bool locked;  // the work folder is the board's own
   } cases[] = {
       {"work directory outside the board", Settings(kSampleBulletinBase, outside),
-       StartScreen(outsideUpper + "\\CALLERS.LOG") + "\r\n" +
-           PrintedAfter("ERROR **  CALLERS.LOG missing in path ", outsideUpper) +
-           "\r\nPlease check with INSTALL or your Wendmore Work Directory.\r\n",
+       StartScreen(outsideUpper + "\\CALLERS.LOG") + "\r\nERROR **  CALLERS.LOG missing in path " +
+           outsideUpper + "\r\nPlease check with INSTALL or your Wendmore Work Directory.\r\n",
        false},
       {"work directory /etc/passwd", Settings(kSampleBulletinBase, "/etc/passwd"),
        StartScreen("/ETC/PASSWD\\CALLERS.LOG") +
