@@ -213,6 +213,11 @@ bool IsBulletin(std::string_view name) {
   return name.ends_with(".CLR") || name.ends_with(".BBS");
 }
 
+// One run at a time: the lock file a run makes, empty, in the work folder the settings name.
+bool IsLock(std::string_view name) {
+  return name.ends_with("\\TOLVAREK.LCK");
+}
+
 // A bulletin or the date file is written as NAME.$$$ beside it, then renamed over it; a run
 // ending before the rename deletes it, which a refusing disk may refuse as well.
 bool IsReplacement(std::string_view name) {
@@ -252,7 +257,12 @@ void CheckFiles(const Board& board, const DiskFiles& before, const DiskFiles& af
 
   for (const auto& [name, bytes] : after) {
     if (before.contains(name) || IsBulletin(name) || name == kArchive) continue;
-    Expect(IsReplacement(name) && diskRefused, "a run wrote a file it has no business with");
+    if (IsLock(name)) {
+      Expect(bytes.empty(), "the lock file holds something");
+      continue;
+    }
+    Expect(IsReplacement(name) && diskRefused,
+           "a run wrote a file it has no business with: " + name);
   }
 }
 

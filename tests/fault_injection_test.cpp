@@ -369,11 +369,12 @@ TEST(FaultInjection, AFifoSwappedInForTheLogIsRefusedAtOnce) {
   if (!StraceWorks()) GTEST_SKIP() << "install strace (and allow ptrace) to inject faults";
   ScratchBoard board;
   const std::string log = (board.Path() / "work/CALLERS.LOG").string();
+  // The program's command (behind its emulator for another processor) follows the log's path.
   const std::string swapWhileHeld =
-      "strace -f -o /dev/null -e trace=openat -P \"$1\" -e "
-      "inject=openat:delay_enter=1000000:when=1 "
-      "\"$2\" </dev/null >/dev/null 2>&1 & sleep 0.3; rm \"$1\"; mkfifo \"$1\"; wait $!; echo $?";
-  const ChildResult run = RunChild({"sh", "-c", swapWhileHeld, "sh", log, ProgramCommand().back()},
+      "log=$1; shift; strace -f -o /dev/null -e trace=openat -P \"$log\" -e "
+      "inject=openat:delay_enter=1000000:when=1 \"$@\" </dev/null >/dev/null 2>&1 & "
+      "sleep 0.3; rm \"$log\"; mkfifo \"$log\"; wait $!; echo $?";
+  const ChildResult run = RunChild(ProgramCommand({"sh", "-c", swapWhileHeld, "sh", log}),
                                    board.Path(), "", kUnderToolEnvironment);
   EXPECT_EQ(run.Output, "75\n");
 }

@@ -105,6 +105,9 @@ std::string Directories(int n) {
 class HostileSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
+    // In /tmp, not in TMPDIR: the settings name the folder outside the board by its host path,
+    // which has to stay a short DOS name (no part with more than eight characters before a dot,
+    // "tolvarek-release.x3Fq9a"; no line of the console broken by its length), as a TMPDIR may not.
     std::string pattern = "/tmp/tolvarek-hostile-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
     root_ = pattern;

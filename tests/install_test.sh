@@ -31,8 +31,9 @@ install_and_check() {
   actual=$(cd "$destdir" && find . ! -type d -printf '%m %p\n' | sort -k2)
   [ "$actual" = "$expected" ] ||
     fail "installed under $destdir:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
-  gzip -dc "$destdir$prefix/share/man/man1/tolvarek.1.gz" |
-    grep -q "^\.TH TOLVAREK 1 .* \"tolvarek $version\"" ||
+  # Read whole: grep -q would stop at the title, and gzip, still writing, end with a broken pipe.
+  grep -q "^\.TH TOLVAREK 1 .* \"tolvarek $version\"" \
+    <<<"$(gzip -dc "$destdir$prefix/share/man/man1/tolvarek.1.gz")" ||
     fail "the installed manual page does not name version $version"
 }
 

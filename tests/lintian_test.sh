@@ -10,4 +10,8 @@ if ! command -v lintian >/dev/null; then
   echo "SKIP: lintian is not installed (Debian package lintian)"
   exit 77
 fi
-lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb"
+# lintian leaves files of its own in the folder for temporary files at every run: it is given a
+# folder of its own, removed afterwards.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-lintian.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+TMPDIR=$scratch lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb"

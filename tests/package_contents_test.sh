@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package that CPack built holds the program, its manual page and the documents where
-# Debian keeps them, all owned by root, and its control fields say what the package is.
+# Debian keeps them, all owned by root, and its control fields say what the package is, and the
+# README what it depends on.
 # Usage: tests/package_contents_test.sh PACKAGE_DIR VERSION ARCHITECTURE
 set -euo pipefail
 out=$1
@@ -36,10 +37,14 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
 [ "$(field Description | head -1)" = "Caller information bulletins for Wendmore boards" ] ||
   fail "Description: $(field Description | head -1)"
-# dpkg-shlibdeps found what the program links against.
+# dpkg-shlibdeps found what the program links against, and the README, which tells from these
+# the releases a package installs on, names them as they are.
 depends=$(field Depends)
 for library in libc6 libstdc++6; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends: $depends has no $library"
+  needs=$(sed -n "s/^\(.*, \)\{0,1\}\($library (>= [^)]*)\).*/\2/p" <<<"$depends")
+  [ -n "$needs" ] && grep -qF "\`$needs\`" README.md ||
+    fail "README.md does not say that the package needs $needs"
 done
 # Only the packages of the architecture itself, never a cross compiler's copies of them.
 [[ "$depends" != *-cross* && "$depends" != *:* ]] || fail "Depends: $depends"

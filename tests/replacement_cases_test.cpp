@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/scratch_board.h"
@@ -18,8 +20,9 @@ namespace fs = std::filesystem;
 
 const std::string kLog = "work/CALLERS.LOG";
 
-ChildResult RunOn(const ScratchBoard& board, const std::vector<std::string>& before = {}) {
-  return RunChild(ProgramCommand(before), board.Path(), "", kUnderToolEnvironment);
+ChildResult RunOn(const ScratchBoard& board, const std::vector<std::string>& before = {},
+                  const fs::path& program = ProgramPath()) {
+  return RunChild(ProgramCommand(before, {}, program), board.Path(), "", kUnderToolEnvironment);
 }
 
 struct Ownership {
@@ -86,20 +89,43 @@ TEST(ReplacementCases, ReplacedFilesKeepTheirOwnersGroupsAndModes) {
   EXPECT_EQ(board.Read("work/CALLBACK.LOG"), SampleBoardFile(kLog));
 }
 
+constexpr uid_t kSysop = 4321;
+const std::vector<std::string> kAsTheSysop = {"setpriv", "--reuid=4321", "--regid=4321",
+                                              "--clear-groups"};
+
+// A folder where the sysop, who is not root, may make files: the one for temporary files, unless
+// it lies inside one of root's own (mode 0700, as mktemp -d makes them), else /tmp or /var/tmp.
+std::optional<fs::path> FolderTheSysopReaches() {
+  for (const fs::path& folder :
+       {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp")}) {
+    std::vector<std::string> check = kAsTheSysop;
+    check.insert(check.end(), {"test", "-w", folder.string(), "-a", "-x", folder.string()});
+    if (RunChild(check, "/").Status == 0) return folder;
+  }
+  return std::nullopt;
+}
+
 // A user who may not give a file away still replaces it, and is told what could not be kept.
 TEST(ReplacementCases, WhatCannotBeKeptIsTold) {
   if (geteuid() != 0) GTEST_SKIP() << "runs as root only: it runs the program as another user";
   if (!HaveProgram("setpriv")) GTEST_SKIP() << "install util-linux for setpriv";
-  constexpr uid_t kSysop = 4321;
+  const std::optional<fs::path> folder = FolderTheSysopReaches();
+  if (!folder) {
+    GTEST_SKIP() << "no folder for temporary files that a user other than root may write in "
+                    "(TMPDIR, /tmp, /var/tmp)";
+  }
   constexpr gid_t kOtherGroup = 4322;
-  ScratchBoard board;
+  ScratchBoard board(*folder);
+  // The build may lie where only root reaches (the emulator has to read the program too), so the
+  // sysop runs a copy that stands in the board folder.
+  const fs::path program = board.Path() / "tolvarek";
+  fs::copy_file(ProgramPath(), program);
   board.Write("bulletin/CALLINFO.CLR", "old");
   for (const auto& entry : fs::recursive_directory_iterator(board.Path()))
     ASSERT_EQ(lchown(entry.path().c_str(), kSysop, kSysop), 0);
   ASSERT_EQ(chown(board.Path().c_str(), kSysop, kSysop), 0);
   Give(board.Path() / "bulletin/CALLINFO.CLR", {kSysop, kOtherGroup, 0640});
-  const ChildResult run =
-      RunOn(board, {"setpriv", "--reuid=4321", "--regid=4321", "--clear-groups"});
+  const ChildResult run = RunOn(board, kAsTheSysop, program);
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(board.Marked(run.Error),
             "tolvarek: <board>/bulletin/CALLINFO.CLR: replaced, but the replaced file's group 4322 "

@@ -302,7 +302,8 @@ TEST_F(TerminalManners, WhyTheRunEndedShowsBeforeTheLastKeyWhereItFits) {
   };
   for (const Case& test : cases) {
     ScratchBoard board;
-    // The line names the file from the root of the host; its start fits the window's row.
+    // The line names the file from the root of the host, so it may wrap: the window's rows are
+    // read with the wrapped lines joined.
     Case c = test;
     c.why = "tolvarek: " + board.Path().string() + c.why;
     board.Write(c.file, c.contents);
@@ -311,7 +312,7 @@ TEST_F(TerminalManners, WhyTheRunEndedShowsBeforeTheLastKeyWhereItFits) {
     tmux.StartShell(board.Path(), 80, c.windowRows);
     tmux.TypeLine("sh run.sh");
     ASSERT_TRUE(tmux.AwaitRawMode()) << c.what;
-    const std::string waiting = tmux.Pane();
+    const std::string waiting = tmux.JoinedPane();
     ASSERT_TRUE(Shows(waiting, "Hit any key to return to system")) << c.what << ":\n" << waiting;
     EXPECT_EQ(Shows(waiting, c.why), c.beforeTheKey) << c.what << ":\n" << waiting;
     if (c.windowRows > 25 && c.beforeTheKey) {
@@ -322,7 +323,7 @@ TEST_F(TerminalManners, WhyTheRunEndedShowsBeforeTheLastKeyWhereItFits) {
     EXPECT_NE(board.Read("status"), "0\n") << c.what;
     std::vector<std::string> rows = Rows(tmux.Pane());
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
-    const std::string pane = tmux.Pane();
+    const std::string pane = tmux.JoinedPane();
     EXPECT_EQ(Occurrences(pane, c.why), 1u) << c.what << ":\n" << pane;
     ASSERT_GE(rows.size(), 2u) << c.what;
     EXPECT_EQ(rows.back(), "$") << c.what << ":\n" << pane;

@@ -23,6 +23,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -220,6 +221,16 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Chromium makes its singleton socket in a folder of its own in TMPDIR, and the path of a socket
+// has at most 107 bytes: a TMPDIR too long for it gives Chromium /tmp instead.
+std::vector<std::string> BrowserEnvironment() {
+  constexpr std::size_t kLongestSocketPath = 107;
+  constexpr std::string_view kSocketInTmpdir = "/org.chromium.Chromium.XXXXXX/SingletonSocket";
+  if (fs::temp_directory_path().string().size() + kSocketInTmpdir.size() <= kLongestSocketPath)
+    return {};
+  return {"TMPDIR=/tmp"};
+}
+
 // Headless Chromium as the machine's probe starts it, each time with a new empty profile.
 class Browser {
  public:
@@ -240,9 +251,7 @@ class Browser {
     if (geteuid() == 0) argv.push_back("--no-sandbox");
     argv.insert(argv.end(), what.begin(), what.end());
     argv.push_back("file://" + page.string());
-    // Chromium makes its sockets under TMPDIR, which a long one leaves without room in a socket's
-    // address: it then fails to start.
-    return RunChild(argv, folder_.string(), "", {"TMPDIR=/tmp"});
+    return RunChild(argv, folder_.string(), "", BrowserEnvironment());
   }
 
   Picture Screenshot(const fs::path& page) {

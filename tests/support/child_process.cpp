@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string_view>
 
 #include "program_command.h"
+#include "support/scratch_directory.h"
 
 extern char** environ;
 
@@ -29,13 +28,18 @@ std::string Slurp(const std::filesystem::path& path) {
   return bytes.str();
 }
 
+// Whether the settings give a value of their own to the variable of a NAME=value setting.
+bool SetIn(const std::vector<std::string>& settings, std::string_view variable) {
+  const std::string_view name = variable.substr(0, variable.find('=') + 1);
+  return std::any_of(settings.begin(), settings.end(),
+                     [&](const std::string& setting) { return setting.starts_with(name); });
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& directory,
                      const std::string& input, const std::vector<std::string>& environment) {
-  char pattern[] = "/tmp/tolvarek-child.XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path scratch(pattern);
+  const std::filesystem::path scratch = MakeScratchDirectory("tolvarek-child");
   std::ofstream(scratch / "in", std::ios::binary) << input;
 
   posix_spawn_file_actions_t actions;
@@ -52,16 +56,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   // A setting given takes the place of the test's own of that name: a program that copies its
   // environment into a table (Chromium, for the processes it starts) may keep the last of two.
   std::vector<char*> variables;
-  std::vector<std::string_view> givenNames;
-  for (const std::string& variable : environment) {
+  for (const std::string& variable : environment)
     variables.push_back(const_cast<char*>(variable.c_str()));
-    givenNames.push_back(std::string_view(variable).substr(0, variable.find('=') + 1));
-  }
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string_view inherited(*variable);
-    if (std::ranges::none_of(givenNames,
-                             [&](std::string_view name) { return inherited.starts_with(name); }))
-      variables.push_back(*variable);
+    if (!SetIn(environment, *variable)) variables.push_back(*variable);
   }
   variables.push_back(nullptr);
   pid_t pid = 0;
@@ -86,10 +84,15 @@ const std::vector<std::string> kEmulatorCommand = {TOLVAREK_EMULATOR_COMMAND};
 
 }  // namespace
 
+std::filesystem::path ProgramPath() {
+  return TOLVAREK_PROGRAM_PATH;
+}
+
 std::vector<std::string> ProgramCommand(std::vector<std::string> before,
-                                        const std::vector<std::string>& arguments) {
+                                        const std::vector<std::string>& arguments,
+                                        const std::filesystem::path& program) {
   before.insert(before.end(), kEmulatorCommand.begin(), kEmulatorCommand.end());
-  before.emplace_back(TOLVAREK_PROGRAM_PATH);
+  before.emplace_back(program.string());
   before.insert(before.end(), arguments.begin(), arguments.end());
   return before;
 }
@@ -115,7 +118,7 @@ std::string PreloadingShellLine(const std::string& hostPreload, const std::strin
     command.insert(command.end(),
                    {TOLVAREK_EMULATOR_SETS_VARIABLE, "LD_PRELOAD=" + programPreload});
   }
-  command.emplace_back(TOLVAREK_PROGRAM_PATH);
+  command.emplace_back(ProgramPath().string());
   return ShellLine({"env", "LD_PRELOAD=" + hostPreload}) + " " + ShellLine(command);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@ struct ChildResult {
 };
 
 // Runs a program in a directory with the given bytes as its standard input and its output
-// captured, and waits for it. The environment is the test's, the given NAME=value settings in
-// place of its own of those names.
+// captured, and waits for it. The environment is the test's, with the given NAME=value settings
+// in place of its own values of those names.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& directory,
                      const std::string& input = "",
                      const std::vector<std::string>& environment = {});
@@ -23,10 +24,15 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
 inline const std::vector<std::string> kUnderToolEnvironment = {
     "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
 
-// The command that starts the program under test with `arguments`, after the words of `before`:
-// its path, behind the emulator's command when it is built for another processor.
+// The program under test, where the build made it.
+std::filesystem::path ProgramPath();
+
+// The command that starts `program` (the program under test unless told: a copy of it, say) with
+// `arguments`, after the words of `before`: its path, behind the emulator's command when it is
+// built for another processor.
 std::vector<std::string> ProgramCommand(std::vector<std::string> before = {},
-                                        const std::vector<std::string>& arguments = {});
+                                        const std::vector<std::string>& arguments = {},
+                                        const std::filesystem::path& program = ProgramPath());
 
 // Words as one line for sh, each quoted.
 std::string ShellLine(const std::vector<std::string>& words);

@@ -32,14 +32,74 @@ program_stand_in() {
 }
 
 # Board $1 was run: both bulletins written and the caller log $2 (its path in the board) moved
-# into CALLBACK.LOG beside it.
+# into CALLBACK.LOG beside it, in whatever case the archive is named there.
 expect_ran() {
-  local board=$1 log=$2
+  local board=$1 log=$2 archive
   grep -qaF 'Caller Information for Harbour Lights, Portsmouth' "$board/bulletin/CALLINFO.BBS" ||
     fail "$board: no plain bulletin"
   [ ! -e "$board/$log" ] || fail "$board: $log is still there"
-  cmp -s "$board/$(dirname "$log")/CALLBACK.LOG" examples/board/work/CALLERS.LOG ||
+  archive=$(find "$board/$(dirname "$log")" -maxdepth 1 -iname callback.log)
+  [ -n "$archive" ] && cmp -s "$archive" examples/board/work/CALLERS.LOG ||
     fail "$board: CALLBACK.LOG is not the caller log"
+}
+
+# What CALLBACK.LOG held before the run.
+period_before=$'>>> the period before <<<\r\n'
+
+# The ways a board keeps its archive before a night: a plain file (named in lower case, as a
+# board may name it), a symbolic link to a file of another folder, a symbolic link to a file
+# that is not there yet, and a file that already has its dated name from a night that failed
+# before it moved the log.
+archives=(plain linked "linked to a file not there yet" "named already")
+
+# Puts the period before in work folder $1 as the archive $2 of `archives` keeps it.
+archive_before() {
+  local work=$1 archive=$2
+  case $archive in
+    plain) printf '%s' "$period_before" >"$work/callback.log" ;;
+    linked | "linked to a file not there yet")
+      mkdir "$work/../archive"
+      ln -s ../archive/callback.log "$work/CALLBACK.LOG"
+      [ "$archive" != linked ] || printf '%s' "$period_before" >"$work/../archive/callback.log"
+      ;;
+    "named already")
+      printf '%s' "$period_before" >"$work/CALLBACK.LOG"
+      ln "$work/CALLBACK.LOG" "$work/CALLBACK.LOG.20261224043000"
+      ;;
+  esac
+}
+
+# The dated names of CALLBACK.LOG in work folder $1 hold the periods given after it, one each in
+# the order of their names (none given: there is none).
+expect_periods_kept() {
+  local work=$1 name at=0
+  local -a kept
+  shift
+  mapfile -t kept < <(find "$work" -maxdepth 1 -regextype posix-extended \
+    -iregex '.*/callback\.log\.[0-9]{14}' | sort)
+  [ "${#kept[@]}" = $# ] || fail "$work: not $# dated names: $(ls "$work")"
+  for name in "${kept[@]}"; do
+    at=$((at + 1))
+    cmp -s "$name" <(printf '%s' "${!at}") ||
+      fail "$name is not the period it keeps: $(head -n 1 "$name" | cat -v)"
+  done
+}
+
+# After a night on work folder $1, whose archive was the archive $2 of `archives`: the period
+# before is kept under a dated name, and a link stays a link.
+expect_archive_kept() {
+  local work=$1 archive=$2
+  case $archive in
+    linked | "linked to a file not there yet")
+      [ "$(readlink "$work/CALLBACK.LOG")" = ../archive/callback.log ] ||
+        fail "$work: CALLBACK.LOG is no longer the link to ../archive/callback.log"
+      ;;
+  esac
+  if [ "$archive" = "linked to a file not there yet" ]; then
+    expect_periods_kept "$work"
+  else
+    expect_periods_kept "$work" "$period_before"
+  fi
 }
 
 # The run wrote the web page of the recipe into folder $1, and nothing else there.

@@ -22,7 +22,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-ScratchBoard::ScratchBoard() : path_(MakeScratchDirectory("tolvarek-board")) {
+ScratchBoard::ScratchBoard(const std::filesystem::path& folder)
+    : path_(MakeScratchDirectory("tolvarek-board", folder)) {
   std::filesystem::copy(kSampleBoard, path_, std::filesystem::copy_options::recursive);
 }
 

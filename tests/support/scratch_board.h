@@ -6,10 +6,12 @@
 
 namespace tolvarek {
 
-// A copy of the sample board in a directory of its own, removed afterwards.
+// A copy of the sample board in a directory of its own in `folder` (the system's directory for
+// temporary files unless told), removed afterwards.
 class ScratchBoard {
  public:
-  ScratchBoard();
+  explicit ScratchBoard(
+      const std::filesystem::path& folder = std::filesystem::temp_directory_path());
   ~ScratchBoard();
   ScratchBoard(const ScratchBoard&) = delete;
   ScratchBoard& operator=(const ScratchBoard&) = delete;

@@ -7,12 +7,13 @@
 
 namespace tolvarek {
 
-std::filesystem::path MakeScratchDirectory(std::string_view prefix) {
+std::filesystem::path MakeScratchDirectory(std::string_view prefix,
+                                           const std::filesystem::path& folder) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::ostringstream name;
     name << prefix << '-' << std::hex << random();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name.str();
+    const std::filesystem::path path = folder / name.str();
     if (std::filesystem::create_directory(path)) return path;
   }
   throw std::runtime_error("no scratch directory could be made");

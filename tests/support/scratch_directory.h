@@ -5,8 +5,10 @@
 
 namespace tolvarek {
 
-// A new directory of the test's own in the system's directory for temporary files, named after
-// `prefix` ("tolvarek-board-3f9a0c1d").
-std::filesystem::path MakeScratchDirectory(std::string_view prefix);
+// A new directory of the test's own in `folder` (the system's directory for temporary files
+// unless told), named after `prefix` ("tolvarek-board-3f9a0c1d").
+std::filesystem::path MakeScratchDirectory(
+    std::string_view prefix,
+    const std::filesystem::path& folder = std::filesystem::temp_directory_path());
 
 }  // namespace tolvarek

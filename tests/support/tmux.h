@@ -79,6 +79,9 @@ class Tmux {
     Keys({"Enter"});
   }
   std::string Pane() { return Command({"capture-pane", "-p"}).Output; }
+  // The pane with each line that the terminal wrapped at the window's edge joined into one row
+  // (trailing spaces kept): a line that names a host path is as long as the path.
+  std::string JoinedPane() { return Command({"capture-pane", "-p", "-J"}).Output; }
   // Waits until the pane shows what is looked for, as long as kPanePatience unless told; false
   // if it never does.
   template <typename Shows>
