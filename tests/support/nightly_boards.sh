@@ -102,10 +102,16 @@ expect_archive_kept() {
   fi
 }
 
-# The run wrote the web page of the recipe into folder $1, and nothing else there.
+# The run wrote the recipe's history, summary and web page into folder $1, and nothing else there:
+# a history of one night, charted on the page.
 expect_page() {
-  [ "$(ls -A "$1")" = callers.html ] && grep -qF 'Harbour Lights, Portsmouth' "$1/callers.html" ||
-    fail "$1: the web page is not there alone: $(ls -A "$1")"
+  [ "$(ls -A "$1" | tr '\n' ' ')" = "callers.html history.csv tolvarek.json " ] ||
+    fail "$1: the history, the summary and the web page are not there alone: $(ls -A "$1")"
+  grep -qF 'Harbour Lights, Portsmouth' "$1/callers.html" && grep -qF '<figure' "$1/callers.html" ||
+    fail "$1: the web page is not the night's with its chart"
+  [ "$(sed -n '2s/^[^,]*,[^,]*,[^,]*,\([0-9]*\),.*/\1/p' "$1/history.csv")" = 59 ] &&
+    [ "$(wc -l <"$1/history.csv")" = 2 ] || fail "$1: the history is not the night's: $(cat "$1/history.csv")"
+  grep -qF '"calls": 59,' "$1/tolvarek.json" || fail "$1: the summary is not the night's"
 }
 
 # Board $1 was left as the sample board has it, with no bulletin.
