@@ -13,8 +13,7 @@
 #include "platform/win32/win32_failure.h"
 #include "support/host_file_system_fixture.h"
 #include "support/raised_error.h"
-#include "textio/direct_runner.h"
-#include "textio/file_table.h"
+#include "support/test_run.h"
 
 namespace tolvarek {
 
@@ -130,22 +129,22 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
   for (const Case& c : cases) {
     PutOnBoard("bulletin/callinfo.clr", "shown to a caller");
     fileSystem_ = OpenHostFileSystem(root_);  // each case a run of its own
-    std::vector<std::string> messages;
+    std::size_t messages = 0;
     {
       const HeldByANode node(board_ / "bulletin/callinfo.clr", c.sharing);
       ASSERT_TRUE(node.Held()) << c.what;
-      FileTable files(*fileSystem_);
-      DirectRunner runner;
+      TestRun run(*fileSystem_);
       const auto write = [&](FileNumber file) {
-        files.WriteStatement(file, "the new bulletin", 0);
+        run.Files.WriteStatement(file, "the new bulletin", 0);
       };
       EXPECT_EQ(RaisedError([&] {
-                  WriteReplacement(files, runner, "C:\\BULLETIN\\CALLINFO.CLR", sites, messages,
-                                   c.inPlace, write);
+                  WriteReplacement(run.Context(), "C:\\BULLETIN\\CALLINFO.CLR", sites, c.inPlace,
+                                   write);
                 }),
                 c.error)
           << c.what;
-      files.CloseAll();
+      run.Files.CloseAll();
+      messages = run.ErrorLines.size();
     }
     EXPECT_EQ(OnBoard("bulletin/callinfo.clr"),
               c.error == 0 ? "the new bulletin" : "shown to a caller")
@@ -154,7 +153,7 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
                             std::filesystem::directory_iterator()),
               1)
         << c.what << ": a scratch file is left";
-    EXPECT_EQ(messages.size(), c.error == 0 ? 1u : 0u) << c.what;
+    EXPECT_EQ(messages, c.error == 0 ? 1u : 0u) << c.what;
     std::filesystem::remove_all(board_ / "bulletin");
   }
 }
