@@ -161,13 +161,13 @@ TEST(BoardCheck, SaysWhatARunWouldDoAndEndsAsItWould) {
        [](const ScratchBoard&) {},
        0,
        {"  start the history <board>/history.csv with its header and tonight's line, once the "
-        "board's own files are done;\n"},
+        "board's own files are done.\n"},
        kWithHistory},
       {"a history of a run",
        [](const ScratchBoard& board) { board.Write("history.csv", kHistoryHeader + kHistoryLine); },
        0,
        {"  add tonight's line to the history <board>/history.csv (1 run in it so far), once the "
-        "board's own files are done;\n"},
+        "board's own files are done.\n"},
        kWithHistory},
       {"a history whose last line a power failure cut short",
        [](const ScratchBoard& board) {
@@ -176,7 +176,7 @@ TEST(BoardCheck, SaysWhatARunWouldDoAndEndsAsItWould) {
        0,
        {"  cut away the last 20 bytes of the history <board>/history.csv, a line cut short (by a "
         "power failure or a failed run), and add tonight's line to it (1 run in it so far), once "
-        "the board's own files are done;\n",
+        "the board's own files are done.\n",
         "A run now would complete (status 0).\n"},
        kWithHistory},
       {"a history another program wrote",

@@ -117,7 +117,8 @@ class BoardCheck {
   void CheckTheLogHandling();
   void CheckTheDateToStore();
   void CheckTheOutputsOutsideTheBoard();
-  // Read as a run reads it before adding its line, only to read.
+  // The history read as a run reads it before it adds its line, but only to read: what the run
+  // would do with it, or the failure it would end with.
   void CheckTheHistory(const std::string& hostPath, const std::string& shown);
   // Whether a board file could be replaced as a run replaces it: what the run would do with it,
   // or the problem that would end the run there.
@@ -328,17 +329,17 @@ void BoardCheck::CheckTheHistory(const std::string& hostPath, const std::string&
     wouldDo_.push_back(HistoryWork(history, shown) + std::string(kOnceTheBoardsFilesAreDone));
   } catch (const ErrorCondition& failure) {
     const bool noHistory = failure.Detail() && failure.Detail()->Operation == kNoHistoryOperation;
+    const std::string what = failure.Detail() ? HostDetailText(*failure.Detail()) : shown;
     Problem problem{failure.Code(),
-                    (failure.Detail() ? HostDetailText(*failure.Detail()) : shown) + "; a run " +
-                        (noHistory ? "would leave it as it is and end" : "would end") + " with " +
-                        std::to_string(failure.Code()) + ", \"" +
+                    what + "; a run would " + (noHistory ? "leave it as it is and " : "") +
+                        "end with " + std::to_string(failure.Code()) + ", \"" +
                         std::string(ErrorText(failure.Code())) + "\"" +
                         std::string(kOnceTheBoardsFilesAreDone),
                     {}};
     if (noHistory)
       problem.Cures.push_back(
-          "name another file with --history, or move this one aside: it is "
-          "not a history this program wrote");
+          "name another file with --history, or move this one aside: it is not a history this "
+          "program wrote");
     problems_.push_back(std::move(problem));
   }
 }
