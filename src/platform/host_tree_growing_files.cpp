@@ -25,10 +25,16 @@ class HostTreeGrowingFile final : public GrowingFile {
       throw DosFault(DosFailure::AccessDenied, tree_.CauseOf(HostRefusal::IsADirectory));
     const std::optional<DosFileFacts> facts = tree_.Examine(file_);
     if (facts) RefuseUnlessWritableFile(tree_, *facts);
-    if (access == GrowingAccess::Add)
+    if (access == GrowingAccess::Add) {
       writer_ = facts ? tree_.Open(file_, DosAccess::Write)
                       : tree_.Create(file_, HostTree::Creation::New);
-    if (facts || writer_) reader_ = tree_.Open(file_, DosAccess::Read);
+    } else if (!facts) {
+      // Refused as its creation would be, and else left missing.
+      if (!tree_.Examine({}))
+        throw DosFault(DosFailure::PathNotFound, tree_.CauseOf(HostRefusal::MissingDirectory));
+      return;
+    }
+    reader_ = tree_.Open(file_, DosAccess::Read);
   }
 
   // False for a missing file only to be read, which stays missing.

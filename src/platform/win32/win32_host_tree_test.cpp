@@ -13,8 +13,7 @@
 #include "platform/win32/win32_failure.h"
 #include "support/host_file_system_fixture.h"
 #include "support/raised_error.h"
-#include "textio/direct_runner.h"
-#include "textio/file_table.h"
+#include "support/test_run.h"
 
 namespace tolvarek {
 
@@ -120,11 +119,9 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
     int error;
   };
   const Case cases[] = {
-      {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE,
-       WritingInPlace::Allowed, 0},
+      {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Allowed, 0},
       {"shared for reading only", FILE_SHARE_READ, WritingInPlace::Allowed, 70},
-      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Refused,
-       70},
+      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Refused, 70},
   };
   const ReplacementSites sites{};
   for (const Case& c : cases) {
@@ -134,18 +131,18 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
     {
       const HeldByANode node(board_ / "bulletin/callinfo.clr", c.sharing);
       ASSERT_TRUE(node.Held()) << c.what;
-      FileTable files(*fileSystem_);
-      DirectRunner runner;
+      TestRun run(*fileSystem_);
       const auto write = [&](FileNumber file) {
-        files.WriteStatement(file, "the new bulletin", 0);
+        run.Files.WriteStatement(file, "the new bulletin", 0);
       };
       EXPECT_EQ(RaisedError([&] {
-                  WriteReplacement(files, runner, "C:\\BULLETIN\\CALLINFO.CLR", sites, messages,
-                                   c.inPlace, write);
+                  WriteReplacement(run.Context(), "C:\\BULLETIN\\CALLINFO.CLR", sites, c.inPlace,
+                                   write);
                 }),
                 c.error)
           << c.what;
-      files.CloseAll();
+      run.Files.CloseAll();
+      messages = run.ErrorLines;
     }
     EXPECT_EQ(OnBoard("bulletin/callinfo.clr"),
               c.error == 0 ? "the new bulletin" : "shown to a caller")
