@@ -42,11 +42,11 @@ class GrowingFiles {
   // The path from the root of the host, with no "." or ".." in it, spelt as messages spell host
   // paths. Never fails.
   virtual std::string AbsolutePath(const std::string& hostPath) const = 0;
-  // Opens the file through a link if the path is one, for reading and, with GrowingAccess::Add,
-  // adding; a missing file is then created empty, and to read is none (nullptr). Either way
-  // refused when its folder is missing, when the path names a folder or something that is no file
-  // (a FIFO, a device), or a read-only file, so that reading is refused what adding would be.
-  // Opened only to read, it refuses to be cut or added to.
+  // Opens the file, through a link if the path is one. To add to, a missing file is created empty;
+  // only to read, nothing is created (a missing file is none: nullptr) and the file refuses to be
+  // cut or added to. Either way refused when its folder is missing, when the path names a folder
+  // or something that is no file (a FIFO, a device), or a read-only file: reading is refused what
+  // adding would be.
   virtual std::unique_ptr<GrowingFile> Open(const std::string& hostPath, GrowingAccess access) = 0;
 };
 
