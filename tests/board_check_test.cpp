@@ -22,18 +22,35 @@ std::string Settings(const std::string& name, const std::string& bulletinBase,
 }
 const std::string kName = "\"Harbour Lights, Portsmouth\"";
 
+const std::string kHistoryHeader =
+    "date_read,date_stored,from,calls,uploads,downloads,comments,pages,bulletins_read,"
+    "messages_written,messages_deleted,doors_used,local_logons,log_handling\r\n";
+const std::string kHistoryLine = "12-08-2026,12-15-2026,12-11-26,4,0,1,0,0,0,0,0,0,0,0\r\n";
+// The history in the board's folder, so that the check is seen to leave it as it was.
+const std::vector<std::string> kWithHistory = {"--history", "history.csv"};
+const std::string kHistoryNotOurs = "  * <board>/history.csv: cannot add to it: ";
+const std::string kHistoryLeft =
+    "; a run would leave it as it is and end with 75, \"Path/File access error\", once the "
+    "board's own files are done\n"
+    "      name another file with --history, or move this one aside: it is not a history this "
+    "program wrote\n";
+
 struct Case {
   std::string what;
   std::function<void(const ScratchBoard&)> breakIt;
   int status;
   // What the check says of it, with the board's path written <board>.
   std::vector<std::string> says;
+  // The options of the check and of the run.
+  std::vector<std::string> options = {};
   // The words that hold the check itself: a lock held, say.
   std::vector<std::string> before = {};
 };
 
-ChildResult Check(const ScratchBoard& board, const std::vector<std::string>& before) {
-  return RunChild(ProgramCommand(before, {"--check"}), board.Path(), "", kUnderToolEnvironment);
+ChildResult Check(const ScratchBoard& board, const std::vector<std::string>& before,
+                  std::vector<std::string> options = {}) {
+  options.insert(options.begin(), "--check");
+  return RunChild(ProgramCommand(before, options), board.Path(), "", kUnderToolEnvironment);
 }
 
 TEST(BoardCheck, SaysWhatARunWouldDoAndEndsAsItWould) {
@@ -140,12 +157,75 @@ TEST(BoardCheck, SaysWhatARunWouldDoAndEndsAsItWould) {
        53,
        {"<board>/work/CALLERS.LOG: cannot open: No such file or directory",
         "on a night without calls"}},
+      {"no history yet",
+       [](const ScratchBoard&) {},
+       0,
+       {"  start the history <board>/history.csv with its header and tonight's line, once the "
+        "board's own files are done.\n"},
+       kWithHistory},
+      {"a history of a run",
+       [](const ScratchBoard& board) { board.Write("history.csv", kHistoryHeader + kHistoryLine); },
+       0,
+       {"  add tonight's line to the history <board>/history.csv (1 run in it so far), once the "
+        "board's own files are done.\n"},
+       kWithHistory},
+      {"a history whose last line a power failure cut short",
+       [](const ScratchBoard& board) {
+         board.Write("history.csv", kHistoryHeader + kHistoryLine + kHistoryLine.substr(0, 20));
+       },
+       0,
+       {"  cut away the last 20 bytes of the history <board>/history.csv, a line cut short (by a "
+        "power failure or a failed run), and add tonight's line to it (1 run in it so far), once "
+        "the board's own files are done.\n",
+        "A run now would complete (status 0).\n"},
+       kWithHistory},
+      {"a history another program wrote",
+       [](const ScratchBoard& board) {
+         board.Write("history.csv", "date,calls\r\n12-15-2026,4\r\n");
+       },
+       75,
+       {kHistoryNotOurs + "its first line is not \"" +
+        kHistoryHeader.substr(0, kHistoryHeader.size() - 2) + "\", the header of a history" +
+        kHistoryLeft},
+       kWithHistory},
+      {"a history with a line of its tail a field short",
+       [](const ScratchBoard& board) {
+         board.Write("history.csv", kHistoryHeader + kHistoryLine + "12-15-2026,4\r\n");
+       },
+       75,
+       {kHistoryNotOurs + "the line at byte offset " +
+        std::to_string(kHistoryHeader.size() + kHistoryLine.size()) + ": 2 fields, not 14" +
+        kHistoryLeft},
+       kWithHistory},
+      {"a history with a count that is no number",
+       [](const ScratchBoard& board) {
+         board.Write("history.csv", kHistoryHeader + "a,b,c,1,2,3,4,5,6,7,8,9,10,two\r\n");
+       },
+       75,
+       {kHistoryNotOurs + "the line at byte offset " + std::to_string(kHistoryHeader.size()) +
+        ": log_handling is \"two\", not a whole number" + kHistoryLeft},
+       kWithHistory},
+      {"a read-only history",
+       [](const ScratchBoard& board) {
+         board.Write("history.csv", kHistoryHeader);
+         fs::permissions(board.Path() / "history.csv", fs::perms::owner_read);
+       },
+       75,
+       {"  * <board>/history.csv: cannot open: the file has no write permission (read-only); a "
+        "run would end with 75, \"Path/File access error\", once the board's own files are "
+        "done\n"},
+       kWithHistory},
+      {"a history that is a folder",
+       [](const ScratchBoard& board) { fs::create_directory(board.Path() / "history.csv"); },
+       75,
+       {"  * <board>/history.csv: cannot open: Is a directory; a run would end with 75"},
+       kWithHistory},
   };
   for (const Case& c : cases) {
     ScratchBoard board;
     c.breakIt(board);
     const DirectoryState before = StateUnder(board.Path());
-    const ChildResult check = Check(board, c.before);
+    const ChildResult check = Check(board, c.before, c.options);
     EXPECT_EQ(check.Status, c.status) << c.what << "\n" << check.Output;
     EXPECT_EQ(check.Error, "") << c.what;
     const std::string said = board.Marked(check.Output);
@@ -153,7 +233,7 @@ TEST(BoardCheck, SaysWhatARunWouldDoAndEndsAsItWould) {
       EXPECT_NE(said.find(words), std::string::npos) << c.what << ": no " << words << "\n" << said;
     EXPECT_EQ(StateUnder(board.Path()), before) << c.what << ": the check changed the board";
     const ChildResult run =
-        RunChild(ProgramCommand(c.before), board.Path(), "", kUnderToolEnvironment);
+        RunChild(ProgramCommand(c.before, c.options), board.Path(), "", kUnderToolEnvironment);
     EXPECT_EQ(run.Status, c.status) << c.what << ": a run ends otherwise\n" << run.Error;
   }
 }

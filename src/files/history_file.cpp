@@ -24,15 +24,18 @@ decltype(auto) HistoryFile::Checked(Step&& step) const {
     return std::forward<Step>(step)();
   } catch (const HistoryDamage& damage) {
     Raise(ErrorNumber::PathFileAccessError,
-          HostDetail{shown_, "cannot add to it", damage.Description()});
+          HostDetail{shown_, std::string(kNoHistoryOperation), damage.Description()});
   }
 }
 
-HistoryFile::HistoryFile(GrowingFiles& files, const std::string& hostPath, std::size_t latest)
+// Whatever the access, a refusal is told as one of opening to add, as a run tells it.
+HistoryFile::HistoryFile(GrowingFiles& files, const std::string& hostPath, std::size_t latest,
+                         GrowingAccess access)
     : shown_(files.AbsolutePath(hostPath)), most_(latest) {
   const auto shown = [this] { return shown_; };
-  file_ =
-      CallRaisingRefusal(FileOperation::OpenOutput, shown, [&] { return files.Open(hostPath); });
+  file_ = CallRaisingRefusal(FileOperation::OpenOutput, shown,
+                             [&] { return files.Open(hostPath, access); });
+  if (!file_) return;
   CallRaisingRefusal(FileOperation::Read, shown, [&] {
     size_ = file_->Size();
     const std::string start = file_->First(HistoryHeaderLine().size());

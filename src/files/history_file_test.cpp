@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,35 @@ TEST_F(HistoryFileTest, ALineCutShortIsCutAwayBeforeTheRecordIsAdded) {
   }
 }
 
+// Opened only to read, it tells what adding would do, and leaves the file as it is, a missing one
+// missing.
+TEST_F(HistoryFileTest, OpenedToReadItTellsWhatAddingWouldDo) {
+  struct Case {
+    std::optional<std::string> bytes;
+    bool begun;
+    std::uint64_t cutShort;
+    std::size_t runs;
+  };
+  const Case cases[] = {
+      {std::nullopt, false, 0, 0},
+      {"", false, 0, 0},
+      {HistoryHeaderLine().substr(0, 30), false, 30, 0},
+      {HistoryOf(1, 0), true, 0, 0},
+      {HistoryOf(1, 3), true, 0, 3},
+      {HistoryOf(1, 3) + "03-01", true, 5, 3},
+  };
+  for (const Case& c : cases) {
+    files_.Files.clear();
+    if (c.bytes) Bytes() = *c.bytes;
+    const HistoryFile history(files_, kPath, 365, GrowingAccess::Read);
+    EXPECT_EQ(history.Begun(), c.begun) << c.bytes.value_or("<missing>");
+    EXPECT_EQ(history.CutShort(), c.cutShort) << c.bytes.value_or("<missing>");
+    EXPECT_EQ(history.Latest().size(), c.runs) << c.bytes.value_or("<missing>");
+    EXPECT_EQ(files_.Files.contains(kPath), c.bytes.has_value());
+    EXPECT_EQ(files_.Files[kPath], c.bytes.value_or(""));
+  }
+}
+
 TEST_F(HistoryFileTest, AFileThatIsNoHistoryIsLeftAsItIs) {
   const std::string header = HistoryHeaderLine();
   struct Case {
@@ -123,6 +153,9 @@ TEST_F(HistoryFileTest, AFileThatIsNoHistoryIsLeftAsItIs) {
     Bytes() = c.bytes;
     EXPECT_EQ(RaisedError([&] { AddRun(6); }), 75) << c.bytes;
     EXPECT_EQ(RaisedDetail([&] { AddRun(6); }), kPath + ": cannot add to it: " + c.cause);
+    // Opened only to read, as it is told to a run.
+    EXPECT_EQ(RaisedDetail([&] { HistoryFile(files_, kPath, 365, GrowingAccess::Read); }),
+              kPath + ": cannot add to it: " + c.cause);
     EXPECT_EQ(Bytes(), c.bytes);
   }
 }

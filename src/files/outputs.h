@@ -9,6 +9,7 @@
 
 #include "files/bulletin_lines.h"
 #include "files/colour_bulletin.h"
+#include "files/history_file.h"
 #include "files/history_record.h"
 #include "files/plain_bulletin.h"
 #include "files/replacement.h"
@@ -62,6 +63,11 @@ struct Output {
   std::string_view OptionHelp{};
   HostOutputWriter WriteHost = nullptr;
 };
+
+// The history as a run reads it before it adds the night's line: as many of its latest runs as
+// the web page charts. Opened only to read, it is what a check reads.
+HistoryFile HistoryAsARunReadsIt(GrowingFiles& files, const std::string& hostPath,
+                                 GrowingAccess access);
 
 void WriteHistory(const HostOutputFiles& files, OutputSources& sources, const std::string& hostPath,
                   std::vector<std::string>& errorLines);

@@ -29,6 +29,10 @@ class GrowingFile {
   virtual std::string ShortWriteCause() const = 0;
 };
 
+// What a growing file is opened for: to add to it, or only to read it as a run reads it before
+// adding (to check it), which creates and changes nothing.
+enum class GrowingAccess { Add, Read };
+
 // The host's growing files outside drive C:, by host paths in UTF-8, relative to the directory
 // the program was started in or absolute.
 class GrowingFiles {
@@ -38,10 +42,12 @@ class GrowingFiles {
   // The path from the root of the host, with no "." or ".." in it, spelt as messages spell host
   // paths. Never fails.
   virtual std::string AbsolutePath(const std::string& hostPath) const = 0;
-  // Opens the file for reading and adding, through a link if the path is one; a missing file is
-  // created empty. Refused when its folder is missing, when the path names a folder or something
-  // that is no file (a FIFO, a device), or a read-only file.
-  virtual std::unique_ptr<GrowingFile> Open(const std::string& hostPath) = 0;
+  // Opens the file, through a link if the path is one. To add to, a missing file is created empty;
+  // only to read, nothing is created (a missing file is none: nullptr) and the file refuses to be
+  // cut or added to. Either way refused when its folder is missing, when the path names a folder
+  // or something that is no file (a FIFO, a device), or a read-only file: reading is refused what
+  // adding would be.
+  virtual std::unique_ptr<GrowingFile> Open(const std::string& hostPath, GrowingAccess access) = 0;
 };
 
 }  // namespace tolvarek

@@ -9,7 +9,7 @@ namespace tolvarek {
 class HostTreeGrowingFiles final : public GrowingFiles {
  public:
   std::string AbsolutePath(const std::string& hostPath) const override;
-  std::unique_ptr<GrowingFile> Open(const std::string& hostPath) override;
+  std::unique_ptr<GrowingFile> Open(const std::string& hostPath, GrowingAccess access) override;
 };
 
 }  // namespace tolvarek

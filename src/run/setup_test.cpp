@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "doubles/fake_file_system.h"
+#include "doubles/fake_growing_files.h"
 #include "doubles/fake_outside_files.h"
 #include "platform/fixed_calendar.h"
 #include "support/recording_messages.h"
@@ -21,7 +22,7 @@ const std::string kSampleSettings =
 class SetupTest : public testing::Test {
  protected:
   int Setup(const SetupRequest& request = {}) {
-    return RunSetup({disk, terminal, clock, messages, outside}, request);
+    return RunSetup({disk, terminal, clock, messages, outside, growing}, request);
   }
   void Type(std::vector<std::string> lines, bool isTerminal = true) {
     terminal = ScriptedTerminal(std::move(lines), isTerminal);
@@ -40,6 +41,7 @@ class SetupTest : public testing::Test {
   FixedCalendar clock{CalendarDate{2026, 12, 22}};
   RecordingMessages messages;
   FakeOutsideFiles outside;
+  FakeGrowingFiles growing;
 };
 
 TEST_F(SetupTest, TheSysopTypesEachValueAndEnterKeepsOne) {

@@ -18,8 +18,8 @@ bool Fails(const FakeGrowingFiles& files, Step step) {
 
 class FakeGrowingFile final : public GrowingFile {
  public:
-  FakeGrowingFile(FakeGrowingFiles& files, std::string path)
-      : files_(files), path_(std::move(path)) {}
+  FakeGrowingFile(FakeGrowingFiles& files, std::string path, GrowingAccess access)
+      : files_(files), path_(std::move(path)), access_(access) {}
 
   std::uint64_t Size() override { return Bytes().size(); }
   std::string First(std::size_t count) override {
@@ -31,10 +31,12 @@ class FakeGrowingFile final : public GrowingFile {
     return Bytes().substr(Bytes().size() - std::min(count, Bytes().size()));
   }
   void CutTo(std::uint64_t length) override {
+    RefuseUnlessAdding();
     Fails(files_, Step::CutTo);
     Bytes().resize(static_cast<std::size_t>(length));
   }
   std::size_t Append(std::string_view bytes) override {
+    RefuseUnlessAdding();
     if (Fails(files_, Step::Append)) {
       Bytes().append(bytes.substr(0, bytes.size() / 2));
       return bytes.size() / 2;
@@ -47,17 +49,23 @@ class FakeGrowingFile final : public GrowingFile {
 
  private:
   std::string& Bytes() { return files_.Files[path_]; }
+  void RefuseUnlessAdding() const {
+    if (access_ != GrowingAccess::Add) throw DosFault(DosFailure::AccessDenied, "opened to read");
+  }
 
   FakeGrowingFiles& files_;
   std::string path_;
+  GrowingAccess access_;
 };
 
 }  // namespace
 
-std::unique_ptr<GrowingFile> FakeGrowingFiles::Open(const std::string& hostPath) {
+std::unique_ptr<GrowingFile> FakeGrowingFiles::Open(const std::string& hostPath,
+                                                    GrowingAccess access) {
   Fails(*this, Step::Open);
-  Files.try_emplace(hostPath);
-  return std::make_unique<FakeGrowingFile>(*this, hostPath);
+  if (access == GrowingAccess::Add) Files.try_emplace(hostPath);
+  if (!Files.contains(hostPath)) return nullptr;
+  return std::make_unique<FakeGrowingFile>(*this, hostPath, access);
 }
 
 }  // namespace tolvarek

@@ -21,7 +21,7 @@ class FakeGrowingFiles final : public GrowingFiles {
   };
 
   std::string AbsolutePath(const std::string& hostPath) const override { return hostPath; }
-  std::unique_ptr<GrowingFile> Open(const std::string& hostPath) override;
+  std::unique_ptr<GrowingFile> Open(const std::string& hostPath, GrowingAccess access) override;
 
   std::map<std::string, std::string> Files;
   std::map<std::string, std::string> Committed;

@@ -130,7 +130,7 @@ class PosixLinePlatform final : public HostLinePlatform {
         signals_(nullptr, nullptr, STDOUT_FILENO) {}
 
   LinePlatform View() override {
-    return {*fileSystem_, terminal_, calendar_, messages_, outside_};
+    return {*fileSystem_, terminal_, calendar_, messages_, outside_, growing_};
   }
 
  private:
@@ -141,6 +141,7 @@ class PosixLinePlatform final : public HostLinePlatform {
   SinkMessageStream messages_;
   PosixTerminalSignals signals_;
   HostTreeOutsideFiles outside_;
+  HostTreeGrowingFiles growing_;
 };
 
 }  // namespace

@@ -108,7 +108,7 @@ class Win32LinePlatform final : public HostLinePlatform {
         messages_(standardError_.Sink(IsConsole(standardError_.Handle)), nullptr) {}
 
   LinePlatform View() override {
-    return {*fileSystem_, terminal_, calendar_, messages_, outside_};
+    return {*fileSystem_, terminal_, calendar_, messages_, outside_, growing_};
   }
 
  private:
@@ -120,6 +120,7 @@ class Win32LinePlatform final : public HostLinePlatform {
   StandardOutput standardError_;
   SinkMessageStream messages_;
   HostTreeOutsideFiles outside_;
+  HostTreeGrowingFiles growing_;
 };
 
 }  // namespace
