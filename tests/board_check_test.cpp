@@ -220,6 +220,27 @@ TEST(BoardCheck, SaysWhatARunWouldDoAndEndsAsItWould) {
        75,
        {"  * <board>/history.csv: cannot open: Is a directory; a run would end with 75"},
        kWithHistory},
+      {"a summary and a page to be written",
+       [](const ScratchBoard&) {},
+       0,
+       {"  write the summary <board>/night.json, once the board's own files are done;\n"
+        "  write the web page <board>/night.html, once the board's own files are done.\n"},
+       {"--json", "night.json", "--html", "night.html"}},
+      {"a summary that is a folder",
+       [](const ScratchBoard& board) { fs::create_directory(board.Path() / "night.json"); },
+       75,
+       {"  * <board>/night.json: cannot write: Is a directory; a run would end with 75, "
+        "\"Path/File access error\", once the board's own files are done\n"},
+       {"--json", "night.json"}},
+      {"a read-only page",
+       [](const ScratchBoard& board) {
+         board.Write("night.html", "last night's");
+         fs::permissions(board.Path() / "night.html", fs::perms::owner_read);
+       },
+       75,
+       {"  * <board>/night.html: cannot write: the file has no write permission (read-only); a "
+        "run would end with 75"},
+       {"--html", "night.html"}},
   };
   for (const Case& c : cases) {
     ScratchBoard board;

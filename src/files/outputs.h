@@ -47,6 +47,13 @@ using HostOutputWriter = void (*)(const HostOutputFiles& files, OutputSources& s
                                   const std::string& hostPath,
                                   std::vector<std::string>& errorLines);
 
+struct Output;
+// What a run would do with an output outside the board, told as the check of a board tells it
+// ("write the summary /var/www/html/tolvarek.json"), reading but changing nothing; what would
+// refuse it is raised as the writer raises it.
+using HostOutputCheck = std::string (*)(const HostOutputFiles& files, const Output& output,
+                                        const std::string& hostPath);
+
 // A file a run writes for someone: what it is, when it is written, and either where it goes on the
 // board (the extension after the settings' base name), how and by which statements, announced on
 // the console; or the option that names its host path, with its help, and how it is written.
@@ -62,6 +69,7 @@ struct Output {
   std::string_view FileNoun{};
   std::string_view OptionHelp{};
   HostOutputWriter WriteHost = nullptr;
+  HostOutputCheck CheckHost = nullptr;
 };
 
 // The history as a run reads it before it adds the night's line: as many of its latest runs as
@@ -71,6 +79,10 @@ HistoryFile HistoryAsARunReadsIt(GrowingFiles& files, const std::string& hostPat
 
 void WriteHistory(const HostOutputFiles& files, OutputSources& sources, const std::string& hostPath,
                   std::vector<std::string>& errorLines);
+std::string CheckHistory(const HostOutputFiles& files, const Output& output,
+                         const std::string& hostPath);
+std::string CheckReplacedOutput(const HostOutputFiles& files, const Output& output,
+                                const std::string& hostPath);
 void WriteJsonSummary(const HostOutputFiles& files, OutputSources& sources,
                       const std::string& hostPath, std::vector<std::string>& errorLines);
 void WriteWebPage(const HostOutputFiles& files, OutputSources& sources, const std::string& hostPath,
@@ -103,7 +115,8 @@ inline constexpr std::array<Output, 5> kOutputs{{
      .FileNoun = "history",
      .OptionHelp = "also add the night's counts to FILE, a CSV history of the runs\n"
                    "(one line a completed run), which the web page charts",
-     .WriteHost = WriteHistory},
+     .WriteHost = WriteHistory,
+     .CheckHost = CheckHistory},
     {.Role = "the summary",
      .When = OutputTime::AfterTheBoardsFiles,
      .Option = "--json",
@@ -111,7 +124,8 @@ inline constexpr std::array<Output, 5> kOutputs{{
      .FileNoun = "summary",
      .OptionHelp = "also write the night's results to FILE as JSON, for other\n"
                    "programs",
-     .WriteHost = WriteJsonSummary},
+     .WriteHost = WriteJsonSummary,
+     .CheckHost = CheckReplacedOutput},
     {.Role = "the web page",
      .When = OutputTime::AfterTheBoardsFiles,
      .Option = "--html",
@@ -119,7 +133,8 @@ inline constexpr std::array<Output, 5> kOutputs{{
      .FileNoun = "page",
      .OptionHelp = "also write the colour bulletin as a web page to FILE, with a\n"
                    "chart of the history when --history is given",
-     .WriteHost = WriteWebPage},
+     .WriteHost = WriteWebPage,
+     .CheckHost = CheckReplacedOutput},
 }};
 
 // The host paths the command line gives the outputs written after the board's files, by their

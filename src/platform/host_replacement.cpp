@@ -38,12 +38,30 @@ void RefuseUnlessWritableFile(const HostTree& tree, const DosFileFacts& facts) {
   if (facts.ReadOnly) Refuse(tree, HostRefusal::ReadOnly);
 }
 
+namespace {
+
+// What stands at the target's name, a file the replacement may write; nothing when nothing does.
+std::optional<DosFileFacts> ReplaceableFacts(HostTree& tree, const HostTarget& target) {
+  if (target.Name.empty()) Refuse(tree, HostRefusal::IsADirectory);
+  std::optional<DosFileFacts> facts = tree.Examine({target.Name});
+  if (!facts || facts->Kind == DosEntryKind::Nothing) return std::nullopt;
+  RefuseUnlessWritableFile(tree, *facts);
+  return facts;
+}
+
+}  // namespace
+
+void RefuseUnlessReplaceableTarget(const HostTarget& target) {
+  HostTree tree(target.Folder);
+  if (!tree.Examine({}))
+    throw DosFault(DosFailure::PathNotFound, tree.CauseOf(HostRefusal::MissingDirectory));
+  ReplaceableFacts(tree, target);
+}
+
 HostReplacement::HostReplacement(const HostTarget& target, const Rules& rules)
     : tree_(target.Folder), file_{target.Name} {
-  if (target.Name.empty()) Refuse(tree_, HostRefusal::IsADirectory);
-  const std::optional<DosFileFacts> facts = tree_.Examine(file_);
-  replacing_ = facts && facts->Kind != DosEntryKind::Nothing;
-  if (replacing_) RefuseUnlessWritableFile(tree_, *facts);
+  const std::optional<DosFileFacts> facts = ReplaceableFacts(tree_, target);
+  replacing_ = facts.has_value();
   if (replacing_ && facts->Links > 1 && rules.MayWriteInPlace) {
     OpenInPlace(DosReplacementWay::InPlaceOtherNames);
     return;

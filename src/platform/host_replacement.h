@@ -27,6 +27,10 @@ std::string HiddenScratchName(std::string_view hostName);
 // folder, something that is no regular file (a FIFO, a device, a loop of links), a read-only file.
 void RefuseUnlessWritableFile(const HostTree& tree, const DosFileFacts& facts);
 
+// Refuses what a replacement of the target refuses at its start (a folder that is not there, a
+// name that is a folder or no writable file), making and changing nothing.
+void RefuseUnlessReplaceableTarget(const HostTarget& target);
+
 // Replaces one host file whole, the one way the program replaces every file, the board's and the
 // web page alike: the new bytes go under a scratch name beside the file (in the folder of the file
 // itself, which a symbolic link's target lies in), are committed and renamed over it, so that a

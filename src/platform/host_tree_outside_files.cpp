@@ -103,4 +103,8 @@ std::unique_ptr<OutsideReplacement> HostTreeOutsideFiles::Replace(const std::str
   return std::make_unique<HostTreeOutsideReplacement>(hostPath);
 }
 
+void HostTreeOutsideFiles::RefuseUnlessReplaceable(const std::string& hostPath) {
+  RefuseUnlessReplaceableTarget(LeadsTo(hostPath));
+}
+
 }  // namespace tolvarek

@@ -12,6 +12,7 @@ class HostTreeOutsideFiles final : public OutsideFiles {
   std::string AbsolutePath(const std::string& hostPath) const override;
   std::optional<DosFilePlace> PlaceOf(const std::string& hostPath) override;
   std::unique_ptr<OutsideReplacement> Replace(const std::string& hostPath) override;
+  void RefuseUnlessReplaceable(const std::string& hostPath) override;
 };
 
 }  // namespace tolvarek

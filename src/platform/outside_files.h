@@ -55,6 +55,8 @@ class OutsideFiles {
   // Begins the replacement of a file. Refused when its folder is missing, when the path names a
   // folder or something that is no file (a FIFO, a device), or a read-only file.
   virtual std::unique_ptr<OutsideReplacement> Replace(const std::string& hostPath) = 0;
+  // Refuses what Replace would refuse at its start, making and changing nothing.
+  virtual void RefuseUnlessReplaceable(const std::string& hostPath) = 0;
 };
 
 }  // namespace tolvarek

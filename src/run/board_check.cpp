@@ -7,7 +7,6 @@
 
 #include "files/board_names.h"
 #include "files/caller_log_archive.h"
-#include "files/history_chart.h"
 #include "files/history_file.h"
 #include "files/replacement.h"
 #include "files/run_context.h"
@@ -38,7 +37,6 @@ namespace {
 constexpr LogReadSites kLogSites{};
 constexpr int kLockHeld = static_cast<int>(ErrorNumber::PermissionDenied);
 constexpr int kMissingPath = static_cast<int>(ErrorNumber::PathNotFound);
-constexpr std::size_t kHistoryRow = OutputRow("--history");
 constexpr std::string_view kOnceTheBoardsFilesAreDone = ", once the board's own files are done";
 
 // A problem that keeps the run from completing (with the status it would end with), or a warning
@@ -51,30 +49,6 @@ struct Problem {
 
 std::string Quoted(std::string_view cp437) {
   return "\"" + Cp437ToUtf8(cp437) + "\"";
-}
-
-// "1 run", "2 runs"; "1 byte", "2 bytes".
-std::string Counted(std::uint64_t count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
-
-// What a run does with the history it has read: cuts away a line cut short at its end, then adds
-// tonight's line, after the header when the file holds none yet. Only the latest runs are read.
-std::string HistoryWork(const HistoryFile& history, const std::string& shown) {
-  const std::uint64_t cut = history.CutShort();
-  std::string work;
-  std::string file = "the history " + shown;
-  if (cut > 0) {
-    work = "cut away the last " + (cut == 1 ? "byte" : Counted(cut, "byte")) + " of " + file +
-           ", a line cut short (by a power failure or a failed run), and ";
-    file = "it";
-  }
-  if (!history.Begun()) return work + "start " + file + " with its header and tonight's line";
-  const std::size_t runs = history.Latest().size();
-  const std::string held = runs == 0             ? "no runs"
-                           : runs < kChartedRuns ? Counted(runs, "run")
-                                                 : Counted(runs, "run") + " or more";
-  return work + "add tonight's line to " + file + " (" + held + " in it so far)";
 }
 
 class BoardCheck {
@@ -117,9 +91,8 @@ class BoardCheck {
   void CheckTheLogHandling();
   void CheckTheDateToStore();
   void CheckTheOutputsOutsideTheBoard();
-  // The history read as a run reads it before it adds its line, but only to read: what the run
-  // would do with it, or the failure it would end with.
-  void CheckTheHistory(const std::string& hostPath, const std::string& shown);
+  // What the run would do with an output outside the board, or the failure it would end with.
+  void CheckTheOutput(const Output& output, const std::string& hostPath, const std::string& shown);
   // Whether a board file could be replaced as a run replaces it: what the run would do with it,
   // or the problem that would end the run there.
   std::optional<std::string> WayOfReplacing(const std::string& name, bool mayWriteInPlace);
@@ -313,33 +286,27 @@ void BoardCheck::CheckTheOutputsOutsideTheBoard() {
            {"make the folder, or name another file with " + std::string(kOutputs[i].Option)}});
       continue;
     }
-    if (i == kHistoryRow) {
-      CheckTheHistory(*outputs_[i], shown);
-      continue;
-    }
-    wouldDo_.push_back("write " + std::string(kOutputs[i].Role) + " " + shown +
-                       std::string(kOnceTheBoardsFilesAreDone));
+    CheckTheOutput(kOutputs[i], *outputs_[i], shown);
   }
 }
 
-void BoardCheck::CheckTheHistory(const std::string& hostPath, const std::string& shown) {
+void BoardCheck::CheckTheOutput(const Output& output, const std::string& hostPath,
+                                const std::string& shown) {
   try {
-    const HistoryFile history =
-        HistoryAsARunReadsIt(platform_.Growing, hostPath, GrowingAccess::Read);
-    wouldDo_.push_back(HistoryWork(history, shown) + std::string(kOnceTheBoardsFilesAreDone));
+    wouldDo_.push_back(output.CheckHost({platform_.Outside, platform_.Growing}, output, hostPath) +
+                       std::string(kOnceTheBoardsFilesAreDone));
   } catch (const ErrorCondition& failure) {
-    const bool noHistory = failure.Detail() && failure.Detail()->Operation == kNoHistoryOperation;
+    const bool notOurs = failure.Detail() && failure.Detail()->Operation == kNoHistoryOperation;
     const std::string what = failure.Detail() ? HostDetailText(*failure.Detail()) : shown;
     Problem problem{failure.Code(),
-                    what + "; a run would " + (noHistory ? "leave it as it is and " : "") +
+                    what + "; a run would " + (notOurs ? "leave it as it is and " : "") +
                         "end with " + std::to_string(failure.Code()) + ", \"" +
                         std::string(ErrorText(failure.Code())) + "\"" +
                         std::string(kOnceTheBoardsFilesAreDone),
                     {}};
-    if (noHistory)
-      problem.Cures.push_back(
-          "name another file with --history, or move this one aside: it is not a history this "
-          "program wrote");
+    if (notOurs)
+      problem.Cures.push_back("name another file with " + std::string(output.Option) +
+                              ", or move this one aside: it is not a history this program wrote");
     problems_.push_back(std::move(problem));
   }
 }

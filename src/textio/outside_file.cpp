@@ -47,4 +47,9 @@ void ReplaceOutsideFile(OutsideFiles& files, const std::string& hostPath, std::s
   if (!notKept.empty()) messages.push_back(NotKeptMessage(shown, notKept));
 }
 
+void CheckOutsideFile(OutsideFiles& files, const std::string& hostPath) {
+  Run(FileOperation::Create, files.AbsolutePath(hostPath),
+      [&] { files.RefuseUnlessReplaceable(hostPath); });
+}
+
 }  // namespace tolvarek

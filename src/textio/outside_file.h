@@ -17,4 +17,8 @@ namespace tolvarek {
 void ReplaceOutsideFile(OutsideFiles& files, const std::string& hostPath, std::string_view bytes,
                         std::vector<std::string>& messages);
 
+// Raises, as ReplaceOutsideFile would, what would refuse the replacement at its start; makes and
+// changes nothing.
+void CheckOutsideFile(OutsideFiles& files, const std::string& hostPath);
+
 }  // namespace tolvarek

@@ -51,4 +51,8 @@ std::unique_ptr<OutsideReplacement> FakeOutsideFiles::Replace(const std::string&
   return std::make_unique<FakeReplacement>(*this, hostPath);
 }
 
+void FakeOutsideFiles::RefuseUnlessReplaceable(const std::string&) {
+  Fails(*this, Step::Replace);
+}
+
 }  // namespace tolvarek

@@ -23,6 +23,7 @@ class FakeOutsideFiles final : public OutsideFiles {
   std::string AbsolutePath(const std::string& hostPath) const override { return hostPath; }
   std::optional<DosFilePlace> PlaceOf(const std::string&) override { return std::nullopt; }
   std::unique_ptr<OutsideReplacement> Replace(const std::string& hostPath) override;
+  void RefuseUnlessReplaceable(const std::string& hostPath) override;
 
   std::map<std::string, std::string> Files;
   std::optional<Failure> FailAt;
