@@ -10,6 +10,7 @@
 #include "files/history_file.h"
 #include "files/replacement.h"
 #include "files/run_context.h"
+#include "files/run_parts.h"
 #include "platform/cp437.h"
 #include "platform/host_terms.h"
 #include "platform/no_screen.h"
@@ -56,12 +57,9 @@ class BoardCheck {
   BoardCheck(const LinePlatform& platform, const OutputPaths& outputs)
       : platform_(platform),
         outputs_(outputs),
-        files_(platform.FileSystem),
-        console_(noScreen_),
-        printer_(console_, files_),
-        run_{files_,      runner_,       printer_, platform.Clock,
-             errorLines_, observations_, config_,  results_},
-        cures_(files_, TheHostTerms()) {}
+        parts_(platform.FileSystem, noScreen_),
+        run_(parts_.Context(runner_, platform.Clock)),
+        cures_(parts_.Files, TheHostTerms()) {}
 
   int Run() {
     if (ReadTheSettings()) {
@@ -105,14 +103,8 @@ class BoardCheck {
   const LinePlatform& platform_;
   const OutputPaths& outputs_;
   NoScreen noScreen_;
-  FileTable files_;
-  Console console_;
-  Printer printer_;
+  RunParts parts_;
   DirectRunner runner_;
-  std::vector<std::string> errorLines_;
-  std::vector<std::string> observations_;
-  Settings config_;
-  RunResults results_;
   RunContext run_;
   FailureCures cures_;
   std::string settingsRead_;
@@ -132,29 +124,32 @@ bool BoardCheck::ReadTheSettings() {
     TakeWhatReadingTold();
     return false;
   }
-  cures_.SettingsRead(config_);
+  cures_.SettingsRead(parts_.Config);
   TakeWhatReadingTold();
-  if (const std::optional<SettingsLayout> layout = ReadSettingsLayout(files_)) {
+  if (const std::optional<SettingsLayout> layout = ReadSettingsLayout(parts_.Files)) {
     if (const std::optional<std::string> shifted = ShiftedValuesMistake(*layout))
       problems_.push_back({std::nullopt, *shifted, {}});
   }
-  const BoardDrive drive{files_, HostPathOfName(files_.FileSystem(), "C:\\"), TheHostTerms()};
-  for (const auto& [field, value] : {std::pair{SettingField::BulletinBase, config_.BulletinBase},
-                                     std::pair{SettingField::WorkDir, config_.WorkDir}}) {
+  const BoardDrive drive{parts_.Files, HostPathOfName(parts_.Files.FileSystem(), "C:\\"),
+                         TheHostTerms()};
+  for (const auto& [field, value] :
+       {std::pair{SettingField::BulletinBase, parts_.Config.BulletinBase},
+        std::pair{SettingField::WorkDir, parts_.Config.WorkDir}}) {
     // Where a mistake stops a run, the step that meets it says with what.
     if (const std::optional<SettingMistake> mistake = PathMistake(field, value, drive))
       problems_.push_back({std::nullopt, mistake->Text, {}});
   }
-  found_.push_back("The settings, " + HostPathOfName(files_.FileSystem(), kSettingsFileName) +
-                   ": board " + Quoted(config_.BoardName) + ", node " + Quoted(config_.NodeNumber) +
-                   ", bulletins " + Cp437ToUtf8(UpperCase(config_.BulletinBase)) +
-                   ", work folder " + Cp437ToUtf8(UpperCase(config_.WorkDir)) + ", log handling " +
-                   std::to_string(config_.LogHandling) +
-                   (config_.LogHandling == kLeaveLogInPlace ? " (the log stays where it is)"
-                                                            : " (the log is moved)") +
+  found_.push_back("The settings, " + HostPathOfName(parts_.Files.FileSystem(), kSettingsFileName) +
+                   ": board " + Quoted(parts_.Config.BoardName) + ", node " +
+                   Quoted(parts_.Config.NodeNumber) + ", bulletins " +
+                   Cp437ToUtf8(UpperCase(parts_.Config.BulletinBase)) + ", work folder " +
+                   Cp437ToUtf8(UpperCase(parts_.Config.WorkDir)) + ", log handling " +
+                   std::to_string(parts_.Config.LogHandling) +
+                   (parts_.Config.LogHandling == kLeaveLogInPlace ? " (the log stays where it is)"
+                                                                  : " (the log is moved)") +
                    ".");
-  config_.WorkDir = UpperCase(config_.WorkDir);
-  config_.BulletinBase = UpperCase(config_.BulletinBase);
+  parts_.Config.WorkDir = UpperCase(parts_.Config.WorkDir);
+  parts_.Config.BulletinBase = UpperCase(parts_.Config.BulletinBase);
   return true;
 }
 
@@ -166,11 +161,11 @@ void BoardCheck::CheckTheFilesApart() {
 // Asked, never taken: the check makes no lock file.
 void BoardCheck::CheckTheLock() {
   try {
-    const std::string lock =
-        CheckFileName(LockPathOf(config_.WorkDir), Wildcards::Refused, files_.FileSystem());
-    if (files_.FileSystem().LockHeld(lock))
+    const std::string lock = CheckFileName(LockPathOf(parts_.Config.WorkDir), Wildcards::Refused,
+                                           parts_.Files.FileSystem());
+    if (parts_.Files.FileSystem().LockHeld(lock))
       problems_.push_back({kLockHeld,
-                           HostPathOfName(files_.FileSystem(), lock) +
+                           HostPathOfName(parts_.Files.FileSystem(), lock) +
                                ": another run holds the board now, so a run started now would "
                                "end at once with 70 and touch nothing",
                            {"wait for it to end, then check again"}});
@@ -183,9 +178,9 @@ void BoardCheck::CheckTheLock() {
 void BoardCheck::ReadTheDate() {
   try {
     ReadStoredDate(run_);
-    found_.push_back("The stored date, " + HostPathOfName(files_.FileSystem(), kDateFileName) +
-                     ": " + Quoted(results_.DateRead) +
-                     ", the start of the period the bulletins report.");
+    found_.push_back(
+        "The stored date, " + HostPathOfName(parts_.Files.FileSystem(), kDateFileName) + ": " +
+        Quoted(parts_.Results.DateRead) + ", the start of the period the bulletins report.");
   } catch (const ErrorCondition& failure) {
     Failed(failure, "reading the stored date");
   }
@@ -195,8 +190,8 @@ void BoardCheck::ReadTheDate() {
 void BoardCheck::ReadTheLog() {
   std::string logPath;
   try {
-    logPath = LogPathOf(config_.WorkDir);
-    LogReader log(files_.FileSystem(), runner_, kLogSites);
+    logPath = LogPathOf(parts_.Config.WorkDir);
+    LogReader log(parts_.Files.FileSystem(), runner_, kLogSites);
     log.Open(logPath);
     const std::int64_t lines = log.CountLines();
     log_ = log.Facts();
@@ -226,7 +221,7 @@ void BoardCheck::CheckTheBoardsOutputs() {
     if (output.When != OutputTime::WithTheBulletins) continue;
     std::string name;
     try {
-      name = BulletinPathOf(config_.BulletinBase, output.Extension);
+      name = BulletinPathOf(parts_.Config.BulletinBase, output.Extension);
     } catch (const ErrorCondition& failure) {
       Failed(failure, "forming the bulletins' names");
       continue;
@@ -242,7 +237,7 @@ void BoardCheck::CheckTheDateToStore() {
 }
 
 void BoardCheck::CheckTheLogHandling() {
-  if (config_.LogHandling == kLeaveLogInPlace) {
+  if (parts_.Config.LogHandling == kLeaveLogInPlace) {
     wouldDo_.push_back(
         "leave the caller log where it is: each run counts the whole of it again, and the "
         "bulletins report from the stored date");
@@ -250,7 +245,7 @@ void BoardCheck::CheckTheLogHandling() {
   }
   std::string archive;
   try {
-    archive = ArchivePathOf(config_.WorkDir);
+    archive = ArchivePathOf(parts_.Config.WorkDir);
   } catch (const ErrorCondition& failure) {
     Failed(failure, "forming the archive's name");
     return;
@@ -260,8 +255,8 @@ void BoardCheck::CheckTheLogHandling() {
   std::optional<DosFileFacts> named;
   std::optional<DosFileFacts> archived;
   try {
-    named = FactsOfFile(files_.FileSystem(), LogPathOf(config_.WorkDir));
-    archived = FactsOfFile(files_.FileSystem(), archive);
+    named = FactsOfFile(parts_.Files.FileSystem(), LogPathOf(parts_.Config.WorkDir));
+    archived = FactsOfFile(parts_.Files.FileSystem(), archive);
   } catch (const ErrorCondition&) {
   }
   const bool renamed = ownLineCopy_ && named && RenameLeavesWhatTheCopyWould(*named, archived);
@@ -313,7 +308,7 @@ void BoardCheck::CheckTheOutput(const Output& output, const std::string& hostPat
 
 std::optional<std::string> BoardCheck::WayOfReplacing(const std::string& name,
                                                       bool mayWriteInPlace) {
-  DosFileSystem& fileSystem = files_.FileSystem();
+  DosFileSystem& fileSystem = parts_.Files.FileSystem();
   try {
     const std::string fullName = CheckFileName(name, Wildcards::Refused, fileSystem);
     RefuseWhatCannotBeReplaced(fileSystem, fullName);
@@ -354,17 +349,19 @@ void BoardCheck::Failed(const ErrorCondition& failure, std::string_view during) 
 
 // What reading told as warnings is a problem of the board; how files were read, a note.
 void BoardCheck::TakeWhatReadingTold() {
-  for (std::string& line : errorLines_) problems_.push_back({std::nullopt, std::move(line), {}});
-  errorLines_.clear();
-  for (std::string& line : observations_) notes_.push_back(std::move(line));
-  observations_.clear();
+  for (std::string& line : parts_.ErrorLines)
+    problems_.push_back({std::nullopt, std::move(line), {}});
+  parts_.ErrorLines.clear();
+  for (std::string& line : parts_.Observations) notes_.push_back(std::move(line));
+  parts_.Observations.clear();
 }
 
 void BoardCheck::Tell() {
   const auto ending = std::ranges::find_if(
       problems_, [](const Problem& problem) { return problem.Status.has_value(); });
   const bool completes = ending == problems_.end();
-  std::string text = "tolvarek --check in " + HostPathOfName(files_.FileSystem(), "C:\\") + "\n\n";
+  std::string text =
+      "tolvarek --check in " + HostPathOfName(parts_.Files.FileSystem(), "C:\\") + "\n\n";
   for (const std::string& line : found_) text += line + "\n";
   if (!wouldDo_.empty()) {
     text += completes ? "\nTonight's run would:\n"

@@ -9,6 +9,7 @@
 #include "files/caller_log_archive.h"
 #include "files/replacement.h"
 #include "files/run_context.h"
+#include "files/run_parts.h"
 #include "run/board_lock.h"
 #include "run/caller_log_tally.h"
 #include "run/error_trap.h"
@@ -41,13 +42,11 @@ class ReportRun {
   ReportRun(const Platform& platform, const OutputPaths& outputs)
       : machine_(platform),
         outputs_(outputs),
-        files_(platform.FileSystem),
-        console_(platform.Output),
-        printer_(console_, files_),
-        trap_(printer_, files_, platform.Keys, errorLines_, platform.StandardError),
-        run_{files_,        trap_,   printer_, platform.Clock, errorLines_,
-             observations_, config_, results_},
-        cures_(files_, TheHostTerms()) {
+        parts_(platform.FileSystem, platform.Output),
+        trap_(parts_.ThePrinter, parts_.Files, platform.Keys, parts_.ErrorLines,
+              platform.StandardError),
+        run_(parts_.Context(trap_, platform.Clock)),
+        cures_(parts_.Files, TheHostTerms()) {
     trap_.TellCuresWith([this](const ErrorCondition& failure) { return cures_.For(failure); });
   }
 
@@ -62,7 +61,7 @@ class ReportRun {
     }
     status = trap_.CloseEverything(status);
     if (status == 0) status = WriteOutputsOutsideTheBoard();
-    machine_.StandardError.WriteLines(errorLines_);
+    machine_.StandardError.WriteLines(parts_.ErrorLines);
     return status;
   }
 
@@ -79,13 +78,7 @@ class ReportRun {
 
   Platform machine_;
   const OutputPaths& outputs_;
-  FileTable files_;
-  Console console_;
-  Printer printer_;
-  std::vector<std::string> errorLines_;
-  std::vector<std::string> observations_;
-  Settings config_;
-  RunResults results_;
+  RunParts parts_;
   ErrorTrap trap_;
   RunContext run_;
   FailureCures cures_;
@@ -96,28 +89,28 @@ class ReportRun {
 
 void ReportRun::Steps() {
   ReadSettings(run_);
-  cures_.SettingsRead(config_);
+  cures_.SettingsRead(parts_.Config);
   RefuseFilesThatCannotBeKeptApart();
-  LockTheBoard(machine_.FileSystem, trap_, config_.WorkDir, errorLines_);
+  LockTheBoard(machine_.FileSystem, trap_, parts_.Config.WorkDir, parts_.ErrorLines);
   ReadStoredDate(run_);
-  config_.WorkDir = UpperCase(config_.WorkDir);
-  config_.BulletinBase = UpperCase(config_.BulletinBase);
+  parts_.Config.WorkDir = UpperCase(parts_.Config.WorkDir);
+  parts_.Config.BulletinBase = UpperCase(parts_.Config.BulletinBase);
   ruleLine_.assign(kRuleLength, kRuleCharacter);
   std::string logPath;
-  trap_.Run(kFormLogPath, [&] { logPath = LogPathOf(config_.WorkDir); });
-  ShowStartScreen(printer_, logPath);
+  trap_.Run(kFormLogPath, [&] { logPath = LogPathOf(parts_.Config.WorkDir); });
+  ShowStartScreen(parts_.ThePrinter, logPath);
 
   std::optional<DosFileFacts> logAsItStands;
   {
-    const ErrorTrap::LogPhase logPhase(trap_, config_.WorkDir);
+    const ErrorTrap::LogPhase logPhase(trap_, parts_.Config.WorkDir);
     auto tally = std::make_unique<CallerLogTally>(run_);
     tally->CountLogLines(logPath);
     tally->TallyCallerLog(logPath);
     logAsItStands = tally->LogAsItStands();
   }
-  const bool leaveLogInPlace = config_.LogHandling == kLeaveLogInPlace;
+  const bool leaveLogInPlace = parts_.Config.LogHandling == kLeaveLogInPlace;
   if (leaveLogInPlace) ReadStoredDateAgain(run_);
-  ShowSummaryScreen(printer_, results_.Tally);
+  ShowSummaryScreen(parts_.ThePrinter, parts_.Results.Tally);
   SaveBoardOutputs();
 
   // Everything the new date needs is done before the log is moved: after the move only its
@@ -125,12 +118,12 @@ void ReportRun::Steps() {
   NewStoredDate newDate(run_);
   newDate.Prepare();
   if (!leaveLogInPlace) {
-    AnnounceMove(printer_);
+    AnnounceMove(parts_.ThePrinter);
     {
-      const ErrorTrap::LogPhase logPhase(trap_, config_.WorkDir);
+      const ErrorTrap::LogPhase logPhase(trap_, parts_.Config.WorkDir);
       ArchiveCallerLog(run_, trap_.ForOtherFiles(), logPath, logAsItStands);
     }
-    AnnounceMoveDone(printer_);
+    AnnounceMoveDone(parts_.ThePrinter);
   }
   newDate.Store();
   EndProgram(0);
@@ -140,7 +133,7 @@ void ReportRun::RefuseFilesThatCannotBeKeptApart() {
   const Preflight preflight(run_, machine_.Outside, outputs_);
   const std::vector<PreflightRefusal> refusals = preflight.Refusals();
   if (refusals.empty()) return;
-  errorLines_.push_back(refusals.front().Line);
+  parts_.ErrorLines.push_back(refusals.front().Line);
   EndProgram(refusals.front().Status);
 }
 
@@ -150,7 +143,7 @@ void ReportRun::SaveBoardOutputs() {
     paths.clear();
     for (const Output& output : kOutputs) {
       if (output.When == OutputTime::WithTheBulletins)
-        paths.push_back(BulletinPathOf(config_.BulletinBase, output.Extension));
+        paths.push_back(BulletinPathOf(parts_.Config.BulletinBase, output.Extension));
     }
   });
   std::size_t next = 0;
@@ -162,34 +155,34 @@ void ReportRun::SaveBoardOutputs() {
 }
 
 void ReportRun::SaveBoardOutput(const Output& output, std::string_view path, bool first) {
-  AnnounceSaving(printer_, path, first);
-  const BulletinContent content{results_.Tally, config_.BoardName, config_.NodeNumber, ruleLine_,
-                                machine_.Clock};
+  AnnounceSaving(parts_.ThePrinter, path, first);
+  const BulletinContent content{parts_.Results.Tally, parts_.Config.BoardName,
+                                parts_.Config.NodeNumber, ruleLine_, machine_.Clock};
   WriteReplacement(run_, path, output.Sites, WritingInPlace::Allowed, [&](FileNumber file) {
-    StatementCopy copy(files_, file);
-    Printer printer(console_, copy);
+    StatementCopy copy(parts_.Files, file);
+    Printer printer(parts_.TheConsole, copy);
     output.WriteBulletin(printer, trap_, file, content);
     written_[output.Role] = copy.Bytes();
   });
-  results_.FilesWritten.emplace_back(path);
-  AnnounceDone(printer_);
+  parts_.Results.FilesWritten.emplace_back(path);
+  AnnounceDone(parts_.ThePrinter);
 }
 
 int ReportRun::WriteOutputsOutsideTheBoard() {
-  results_.BoardName = config_.BoardName;
-  results_.NodeNumber = config_.NodeNumber;
-  results_.LogHandling = config_.LogHandling;
-  OutputSources sources{config_, results_, written_, std::nullopt};
+  parts_.Results.BoardName = parts_.Config.BoardName;
+  parts_.Results.NodeNumber = parts_.Config.NodeNumber;
+  parts_.Results.LogHandling = parts_.Config.LogHandling;
+  OutputSources sources{parts_.Config, parts_.Results, written_, std::nullopt};
   const HostOutputFiles files{machine_.Outside, machine_.Growing};
   int status = 0;
   for (std::size_t i = 0; i < kOutputs.size(); ++i) {
     if (!outputs_[i]) continue;
     try {
-      kOutputs[i].WriteHost(files, sources, *outputs_[i], errorLines_);
+      kOutputs[i].WriteHost(files, sources, *outputs_[i], parts_.ErrorLines);
     } catch (const ErrorCondition& failure) {
       const std::string what = failure.Detail() ? HostDetailText(*failure.Detail())
                                                 : machine_.Outside.AbsolutePath(*outputs_[i]);
-      errorLines_.push_back(what + "; the board's own files are all done");
+      parts_.ErrorLines.push_back(what + "; the board's own files are all done");
       if (status == 0) status = failure.Code();
     }
   }

@@ -1,37 +1,26 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "files/run_context.h"
+#include "files/run_parts.h"
 #include "platform/fixed_calendar.h"
 #include "support/recording_display.h"
-#include "textio/console.h"
 #include "textio/direct_runner.h"
-#include "textio/file_table.h"
-#include "textio/printer.h"
 
 namespace tolvarek {
 
+// A display that records the console's stream, made before the parts of the run that use it.
+struct RecordedConsole {
+  RecordingDisplay Display{true};
+};
+
 // What a run hands its steps, for a step tested on its own: the files of a disk, a console that
 // records its stream, statements run once each, a fixed day, and what the step tells and finds.
-struct TestRun {
-  explicit TestRun(DosFileSystem& disk) : Files(disk) {}
+struct TestRun : RecordedConsole, RunParts {
+  explicit TestRun(DosFileSystem& disk) : RunParts(disk, Display) {}
 
-  RunContext Context() {
-    return {Files, Runner, ThePrinter, Clock, ErrorLines, Observations, Config, Results};
-  }
+  RunContext Context() { return RunParts::Context(Runner, Clock); }
 
-  FileTable Files;
-  RecordingDisplay Display{true};
-  Console TheConsole{Display};
-  Printer ThePrinter{TheConsole, Files};
   DirectRunner Runner;
   FixedCalendar Clock{CalendarDate{1992, 3, 8}};
-  std::vector<std::string> ErrorLines;
-  std::vector<std::string> Observations;
-  Settings Config;
-  RunResults Results;
 };
 
 }  // namespace tolvarek
