@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "doubles/fake_file_system.h"
+#include "platform/fixed_calendar.h"
 #include "platform/posix/posix_output.h"
 #include "platform/stream_display.h"
-#include "platform/fixed_calendar.h"
 #include "run/caller_log_tally.h"
 #include "sample_log.h"
 #include "textio/console.h"

@@ -89,8 +89,7 @@ void CopyLog(const RunContext& run, StatementRunner& archiveRunner, LogReader& l
   archive.Prepare(copy);
   archive.Finish(copy);
   // The copy's name is on disk before the log's deletion can be.
-  archiveRunner.Run(kCommitCopy,
-                    [&] { CommitDirectoryOf(run.Files.FileSystem(), archivePath); });
+  archiveRunner.Run(kCommitCopy, [&] { CommitDirectoryOf(run.Files.FileSystem(), archivePath); });
 }
 
 bool IsSymbolicLink(DosFileSystem& fileSystem, std::string_view name) {

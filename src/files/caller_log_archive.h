@@ -26,7 +26,8 @@ namespace tolvarek {
 // would give the log's bytes as they stand: a writable normal file that is no symbolic link, the
 // only name of its file, over nothing or a writable normal file that is no symbolic link (which
 // may have other names: they keep the last period either way).
-bool RenameLeavesWhatTheCopyWould(const DosFileFacts& log, const std::optional<DosFileFacts>& archive);
+bool RenameLeavesWhatTheCopyWould(const DosFileFacts& log,
+                                  const std::optional<DosFileFacts>& archive);
 
 // The log's own statements go to the run's runner; the archive's to archiveRunner, for which a
 // missing file or path is not a missing log.

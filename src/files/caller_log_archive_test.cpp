@@ -156,8 +156,7 @@ class ArchiveTest : public ::testing::Test {
  protected:
   ArchiveTest() { run.Config.WorkDir = "C:\\WORK"; }
   int Archive(const std::optional<DosFileFacts>& logAsItStands = std::nullopt) {
-    return RaisedError(
-        [&] { ArchiveCallerLog(run.Context(), run.Runner, kLog, logAsItStands); });
+    return RaisedError([&] { ArchiveCallerLog(run.Context(), run.Runner, kLog, logAsItStands); });
   }
   // What the tally's second pass tells the archive.
   std::optional<DosFileFacts> Tally() {

@@ -79,9 +79,9 @@ DosReplacement Replacement::Open() {
   if (run_.Files.IsOpen(file_) || run_.Files.IsOpenUnderName(fullName))
     Raise(ErrorNumber::FileAlreadyOpen);
   RefuseWhatCannotBeReplaced(fileSystem, fullName);
-  const DosReplacement started =
-      CallFileSystem(FileOperation::Create, fileSystem, fullName,
-                     [&] { return fileSystem.BeginReplacement(fullName, inPlace_ == WritingInPlace::Allowed); });
+  const DosReplacement started = CallFileSystem(FileOperation::Create, fileSystem, fullName, [&] {
+    return fileSystem.BeginReplacement(fullName, inPlace_ == WritingInPlace::Allowed);
+  });
   OnScopeEnd giveUp([&] { fileSystem.AbandonReplacement(started.Handle); });
   run_.Files.AdoptOutputFile(fullName, file_, started.Handle);
   giveUp.Dismiss();
@@ -102,9 +102,9 @@ bool Replacement::PutInPlace() {
   run_.Runner.Run(sites_.Rename, [&] {
     for (int tries = 1;; ++tries) {
       try {
-        const std::string notKept = CallFileSystem(FileOperation::Rename, fileSystem, fullName, [&] {
-          return fileSystem.FinishReplacement(opened_->Handle);
-        });
+        const std::string notKept =
+            CallFileSystem(FileOperation::Rename, fileSystem, fullName,
+                           [&] { return fileSystem.FinishReplacement(opened_->Handle); });
         if (!notKept.empty())
           run_.ErrorLines.push_back(NotKeptMessage(fileSystem.HostPathOf(fullName), notKept));
         break;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/line_platform.h"
+#include "platform/platform.h"
 
 namespace tolvarek {
 

@@ -114,7 +114,8 @@ DosHandle HostTreeFileSystem::Create(const std::string& fullName) {
   if (!found.Facts)
     return Register({tree_.Create(found.Path(), HostTree::Creation::New), fullName, nullptr});
   if (found.Facts->ThroughLink && found.Facts->Kind == DosEntryKind::Nothing)
-    return Register({tree_.Create(found.Path(), HostTree::Creation::ThroughLink), fullName, nullptr});
+    return Register(
+        {tree_.Create(found.Path(), HostTree::Creation::ThroughLink), fullName, nullptr});
   RefuseReadOnly(ExistingFile(found));
   return Register({tree_.Open(found.Path(), DosAccess::Write), fullName, nullptr});
 }
@@ -216,14 +217,13 @@ void HostTreeFileSystem::CommitDirectory(const std::string& directoryFullName) {
 // look-up found it, spelt as the board spells it.
 HostTreeFileSystem::Reached HostTreeFileSystem::Reach(const Found& found) {
   const bool link = found.Facts && found.Facts->ThroughLink;
-  Reached reached{link ? tree_.FollowLinks(found.Path())
-                       : HostTarget{tree_.Shown(found.Directory), found.Name},
-                  {}};
+  Reached reached{
+      link ? tree_.FollowLinks(found.Path()) : HostTarget{tree_.Shown(found.Directory), found.Name},
+      {}};
   if (const std::optional<DosFileFacts> folder = tree_.Examine(found.Directory))
     dosFolders_.insert({folder->Identity.Volume, folder->Identity.Index});
   HostTree there(reached.Target.Folder);
-  const HostPath file =
-      reached.Target.Name.empty() ? HostPath{} : HostPath{reached.Target.Name};
+  const HostPath file = reached.Target.Name.empty() ? HostPath{} : HostPath{reached.Target.Name};
   DosFilePlace& place = reached.Place;
   if (const std::optional<DosFileFacts> folder = there.Examine({})) place.Folder = folder->Identity;
   place.Name = reached.Target.Name;

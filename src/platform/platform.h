@@ -3,9 +3,9 @@
 #include "platform/calendar.h"
 #include "platform/display.h"
 #include "platform/dos_file_system.h"
+#include "platform/growing_files.h"
 #include "platform/keyboard.h"
 #include "platform/message_stream.h"
-#include "platform/growing_files.h"
 #include "platform/outside_files.h"
 
 namespace tolvarek {

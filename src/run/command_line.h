@@ -27,8 +27,9 @@ inline constexpr std::string_view kDateOption = "--date";
 
 // What the command line asks for: the report, with the outputs outside the board whose options
 // name their files (--html FILE, ...: the table of outputs); the setting up of a board; a check of
-// what the report would do (with the same outputs); or help or the version. --help exists so a sysop who types it gets help instead of a run that moves the
-// caller log away. An option that takes a value takes it as the next argument or after "="
+// what the report would do (with the same outputs); or help or the version. --help exists so a
+// sysop who types it gets help instead of a run that moves the caller log away. An option that
+// takes a value takes it as the next argument or after "="
 // (--html=FILE).
 struct CommandLineAnswer {
   enum class Action { Answer, RunReport, SetUp, Check };

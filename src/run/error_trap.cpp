@@ -1,13 +1,12 @@
 #include "run/error_trap.h"
 
-#include "base/on_scope_end.h"
-
 #include <chrono>
 #include <cstdio>
 #include <new>
 #include <string>
 #include <thread>
 
+#include "base/on_scope_end.h"
 #include "textio/console.h"
 #include "textio/host_detail.h"
 #include "textio/text.h"

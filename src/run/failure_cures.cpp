@@ -33,7 +33,8 @@ std::vector<std::string> FailureCures::For(const ErrorCondition& failure) {
 
 std::vector<std::string> FailureCures::ForTheSettings() {
   std::vector<std::string> cures;
-  if (!FactsOfFile(files_.FileSystem(), kDateFileName)) cures.push_back(MissingDateFileCure(terms_));
+  if (!FactsOfFile(files_.FileSystem(), kDateFileName))
+    cures.push_back(MissingDateFileCure(terms_));
   const std::optional<SettingsLayout> layout = ReadSettingsLayout(files_);
   if (std::optional<std::string> shifted = layout ? ShiftedValuesMistake(*layout) : std::nullopt) {
     cures.push_back(*shifted);

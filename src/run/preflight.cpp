@@ -116,13 +116,13 @@ std::optional<PreflightRefusal> Preflight::RefusalOfPair(const RunFile& a, const
   if (output.What == Kind::HostOutput) {
     const bool scratch = other.Replaced && IsScratchNameOf(*output.Place, *other.Place);
     if (!IsOneFile(*output.Place, *other.Place) && !scratch) return std::nullopt;
-    const std::string what = scratch ? "scratch name beside " + Cp437ToUtf8(other.Name)
-                                     : Cp437ToUtf8(other.Name);
+    const std::string what =
+        scratch ? "scratch name beside " + Cp437ToUtf8(other.Name) : Cp437ToUtf8(other.Name);
     const std::string joined = scratch ? "" : " (" + JoinedBy(*output.Place, *other.Place) + ")";
-    return PreflightRefusal{kBadCommandLine,
-                            output.Option + " " + output.Shown + ": that is the board's own " +
-                                what + joined + "; " + output.Role +
-                                " needs a file of its own, outside the board"};
+    return PreflightRefusal{kBadCommandLine, output.Option + " " + output.Shown +
+                                                 ": that is the board's own " + what + joined +
+                                                 "; " + output.Role +
+                                                 " needs a file of its own, outside the board"};
   }
   if (a.What == Kind::Lock || b.What == Kind::Lock || !IsOneFile(*a.Place, *b.Place))
     return std::nullopt;

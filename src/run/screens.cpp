@@ -97,7 +97,7 @@ void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressS
 }
 
 void RepeatProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
-                       std::int64_t lineCount) {
+                            std::int64_t lineCount) {
   while (lineCount > 0) {
     const std::int64_t plain = std::min(lineCount, PlainLinesAhead(bar, progressStep));
     RewriteProgressRows(printer, plain);

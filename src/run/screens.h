@@ -29,7 +29,7 @@ void ProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressS
 // written once on the screen, which shows the same after each of them, and handed to a stream
 // as one piece repeated.
 void RepeatProgressLineStep(Printer& printer, ProgressBar& bar, std::int64_t progressStep,
-                       std::int64_t lineCount);
+                            std::int64_t lineCount);
 void ShowSummaryScreen(Printer& printer, const CallTally& tally);
 // Before each bulletin is saved; a blank line comes before the first.
 void AnnounceSaving(Printer& printer, std::string_view path, bool first);

@@ -24,11 +24,11 @@ void WarnOfUtf8ForTheCallers(const Settings& settings, const std::string& path,
   for (const auto& setting : shown) {
     if (!IsUtf8BeyondAscii(setting.value)) continue;
     errorLines.push_back(path + ": warning: the " + std::string(setting.name) + " \"" +
-                       setting.value +
-                       "\" is written in UTF-8, which the file does not declare, so callers see "
-                       "\"" +
-                       Cp437ToUtf8(setting.value) +
-                       "\"; save the file as UTF-8 with BOM, or convert it to code page 437");
+                         setting.value +
+                         "\" is written in UTF-8, which the file does not declare, so callers see "
+                         "\"" +
+                         Cp437ToUtf8(setting.value) +
+                         "\"; save the file as UTF-8 with BOM, or convert it to code page 437");
   }
 }
 

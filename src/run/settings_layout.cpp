@@ -1,7 +1,6 @@
 #include "run/settings_layout.h"
 
 #include "base/on_scope_end.h"
-
 #include "run/settings.h"
 #include "textio/error_number.h"
 #include "textio/named_files.h"

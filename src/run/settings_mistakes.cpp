@@ -7,8 +7,8 @@
 #include "platform/cp437.h"
 #include "platform/dos_name.h"
 #include "textio/error_number.h"
-#include "textio/text.h"
 #include "textio/named_files.h"
+#include "textio/text.h"
 
 namespace tolvarek {
 

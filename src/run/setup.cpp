@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/no_screen.h"
 #include "platform/host_terms.h"
+#include "platform/no_screen.h"
 #include "run/board_lock.h"
 #include "run/error_trap.h"
 #include "run/settings_layout.h"
@@ -21,8 +21,8 @@
 #include "textio/error_number.h"
 #include "textio/host_detail.h"
 #include "textio/integer_field.h"
-#include "textio/text.h"
 #include "textio/named_files.h"
+#include "textio/text.h"
 
 namespace tolvarek {
 
@@ -205,7 +205,8 @@ void TellWritten(LineTerminal& terminal, FileTable& files, const BoardSetup& set
   const std::string log =
       setup.Values[static_cast<std::size_t>(SettingField::WorkDir)] + "\\CALLERS.LOG";
   terminal.Write("The board's caller log goes in " + Cp437ToUtf8(UpperCase(log)) + " (" +
-                 HostPathOfName(files.FileSystem(), log) + "); then run tolvarek in this folder.\n");
+                 HostPathOfName(files.FileSystem(), log) +
+                 "); then run tolvarek in this folder.\n");
 }
 
 }  // namespace
@@ -241,8 +242,7 @@ int RunSetup(const LinePlatform& platform, const SetupRequest& request) {
       const std::optional<std::string>& workDirNow = current[WorkDirField()];
       if (workDirNow) LockTheBoard(platform.FileSystem, runner, UpperCase(*workDirNow), messages);
       const std::vector<std::string> foldersMade = MakeBoardFolders(files, runner, *setup);
-      LockTheBoard(platform.FileSystem, runner, UpperCase(setup->Values[WorkDirField()]),
-                   messages);
+      LockTheBoard(platform.FileSystem, runner, UpperCase(setup->Values[WorkDirField()]), messages);
       // The files a run reads change from here on.
       const std::optional<std::string> storedDate =
           WriteBoardFiles(files, printer, runner, *setup, platform.Clock, messages);

@@ -4,8 +4,8 @@
 #include "platform/fixed_calendar.h"
 #include "run/setup_values.h"
 #include "run/stored_date.h"
-#include "textio/today_text.h"
 #include "textio/named_files.h"
+#include "textio/today_text.h"
 
 namespace tolvarek {
 

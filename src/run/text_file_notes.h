@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/declared_encoding.h"
 #include "files/run_context.h"
+#include "textio/declared_encoding.h"
 
 namespace tolvarek {
 
@@ -23,8 +23,8 @@ TextEncoding TakeByteOrderMark(const RunContext& run, const StatementSite& site,
 // line end, an observation; that a DOS file holds lines ending in LF alone or in LF CR (added
 // with echo >>), which the line rules read together with the line after them, so that what was
 // read from it (`whatMayBeOff`, "the counts") may be off, a warning.
-void TellOfLineEnds(const RunContext& run, const FileLineEnds& lineEnds, const std::string& hostPath,
-                    std::string_view whatMayBeOff);
+void TellOfLineEnds(const RunContext& run, const FileLineEnds& lineEnds,
+                    const std::string& hostPath, std::string_view whatMayBeOff);
 // The same of a file open in the table.
 void TellOfLineEnds(const RunContext& run, FileNumber file, std::string_view whatMayBeOff);
 

@@ -163,8 +163,8 @@ void FileTable::CloseFile(FileNumber number) {
 void FileTable::AdoptOutputFile(std::string_view fullName, FileNumber number, DosHandle handle) {
   if (!InRange(number)) Raise(ErrorNumber::BadFileNameOrNumber);
   if (entries_[Slot(number)]) Raise(ErrorNumber::FileAlreadyOpen);
-  entries_[Slot(number)] = std::make_unique<Entry>(
-      Entry{CanonicalDosName(fullName), OutputFile(fileSystem_, handle)});
+  entries_[Slot(number)] =
+      std::make_unique<Entry>(Entry{CanonicalDosName(fullName), OutputFile(fileSystem_, handle)});
 }
 
 bool FileTable::AtEndOfFile(FileNumber number) {

@@ -54,9 +54,9 @@ decltype(auto) ReadAtomically(InputFile& file, ReadKind kind, Read&& read) {
     std::string cause =
         failure.Detail() ? std::string() : ReadFailureCause(failure.Number(), kind, file);
     if (cause.empty()) throw;
-    Raise(failure.Number(), HostDetail{file.HostPath(),
-                                       std::string(OperationWords(FileOperation::Read)),
-                                       std::move(cause)});
+    Raise(failure.Number(),
+          HostDetail{file.HostPath(), std::string(OperationWords(FileOperation::Read)),
+                     std::move(cause)});
   }
 }
 

@@ -8,8 +8,7 @@
 
 namespace tolvarek {
 
-LogReader::LogReader(DosFileSystem& fileSystem, StatementRunner& runner,
-                     const LogReadSites& sites)
+LogReader::LogReader(DosFileSystem& fileSystem, StatementRunner& runner, const LogReadSites& sites)
     : fileSystem_(fileSystem), runner_(runner), sites_(sites) {}
 
 LogReader::~LogReader() {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "textio/error_number.h"
-#include "textio/file_error.h"
 #include "textio/file_buffer.h"
+#include "textio/file_error.h"
 
 namespace tolvarek {
 

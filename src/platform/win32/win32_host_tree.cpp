@@ -140,8 +140,8 @@ HostTarget SplitHostPath(const std::wstring& hostPath) {
 std::wstring FinalPathOf(HANDLE file) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetFinalPathNameByHandleW(file, path.data(),
-                                                     static_cast<DWORD>(path.size()), 0);
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
     if (length == 0) RefuseWithLastError(HostSite::File);
     const bool fits = length < path.size();
     path.resize(length);
@@ -512,7 +512,8 @@ HostTarget HostTree::FollowLinks(const HostPath& path) {
   if (reached == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (IsMissing(error))
-      throw DosFault(DosFailure::PathNotFound, "it is a symbolic link to nothing that can be found");
+      throw DosFault(DosFailure::PathNotFound,
+                     "it is a symbolic link to nothing that can be found");
     RefuseWithError(error, HostSite::File);
   }
   const std::unique_ptr<void, HandleCloser> closing(reached);

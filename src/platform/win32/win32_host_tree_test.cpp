@@ -119,11 +119,9 @@ TEST_F(HostFileSystemTest, ABulletinHeldOpenIsWrittenInPlaceWhenItCannotBeReplac
     int error;
   };
   const Case cases[] = {
-      {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE,
-       WritingInPlace::Allowed, 0},
+      {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Allowed, 0},
       {"shared for reading only", FILE_SHARE_READ, WritingInPlace::Allowed, 70},
-      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Refused,
-       70},
+      {"never written in place", FILE_SHARE_READ | FILE_SHARE_WRITE, WritingInPlace::Refused, 70},
   };
   const ReplacementSites sites{};
   for (const Case& c : cases) {
