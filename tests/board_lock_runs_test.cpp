@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/on_the_day.h"
 #include "support/scratch_board.h"
 #include "support/scratch_directory.h"
 
@@ -126,7 +127,7 @@ TEST(BoardLockRuns, TheSecondOfTwoRunsEndsWith70AndTouchesNothing) {
   if (!HaveProgram("faketime")) GTEST_SKIP() << "install faketime to give both runs one day";
   BusyBoard alone(true);
   const ChildResult aloneRun =
-      RunChild(ProgramCommand({"faketime", kToday}), alone.Path(), "", kUnderToolEnvironment);
+      RunChild(ProgramCommand(OnTheDay(kToday)), alone.Path(), "", kUnderToolEnvironment);
   ASSERT_EQ(aloneRun.Status, 0) << aloneRun.Error;
   for (const SecondBoard where : {SecondBoard::Same, SecondBoard::LinkedWorkFolder}) {
     SCOPED_TRACE(where == SecondBoard::Same ? "same board" : "work folder linked");
@@ -135,7 +136,7 @@ TEST(BoardLockRuns, TheSecondOfTwoRunsEndsWith70AndTouchesNothing) {
     fs::remove_all(linked.Path() / "work");
     fs::create_directory_symlink(first.Path() / "work", linked.Path() / "work");
     const ScratchBoard& second = where == SecondBoard::Same ? first : linked;
-    HeldRun held(first, {"faketime", kToday});
+    HeldRun held(first, OnTheDay(kToday));
     ASSERT_TRUE(held.AwaitTheLock()) << held.Release().Error;
     const DirectoryState firstBefore = StateUnder(first.Path());
     const DirectoryState secondBefore = StateUnder(second.Path());

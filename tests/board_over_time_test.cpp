@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/on_the_day.h"
 #include "support/scratch_board.h"
 #include "support/scratch_directory.h"
 
@@ -51,7 +52,7 @@ class OutsideFolder {
 // A night's run of the program on a board, its clock at noon of that day.
 ChildResult RunOnNight(const ScratchBoard& board, const std::string& day,
                        const std::vector<std::string>& arguments = {}) {
-  return RunChild(ProgramCommand({"faketime", day + " 12:00:00"}, arguments), board.Path(), "",
+  return RunChild(ProgramCommand(OnTheDay(day + " 12:00:00"), arguments), board.Path(), "",
                   kUnderToolEnvironment);
 }
 

@@ -15,6 +15,8 @@ if ! command -v faketime >/dev/null; then
   exit 77
 fi
 run_under=(faketime "$today")
+# shellcheck source=tests/support/gone_faketimes.sh
+source tests/support/gone_faketimes.sh
 # shellcheck source=tests/support/board_runs.sh
 source tests/support/board_runs.sh
 

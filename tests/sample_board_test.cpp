@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/on_the_day.h"
 #include "support/sample_console.h"
 #include "support/scratch_board.h"
 #include "support/tmux.h"
@@ -38,7 +39,7 @@ TEST(SampleBoard, RedirectedRun) {
   if (!HaveFaketime()) GTEST_SKIP() << "install faketime to fix the date of the run";
   ScratchBoard board;
   const ChildResult run =
-      RunChild(ProgramCommand({"faketime", kToday}), board.Path(), "", kUnderToolEnvironment);
+      RunChild(ProgramCommand(OnTheDay(kToday)), board.Path(), "", kUnderToolEnvironment);
   EXPECT_EQ(run.Status, 0) << run.Error;
   EXPECT_EQ(run.Error, "");
   EXPECT_EQ(run.Output, StreamText(CompletedRunLines(kSampleLogLines, kSampleSummary)));
@@ -52,7 +53,7 @@ TEST(SampleBoard, RunInAnEightyByTwentyFiveTerminal) {
   ScratchBoard board;
   Tmux tmux;
   const std::string command =
-      kUnderToolEnvironment[0] + " " + ShellLine(ProgramCommand({"faketime", kToday}));
+      kUnderToolEnvironment[0] + " " + ShellLine(ProgramCommand(OnTheDay(kToday)));
   ASSERT_EQ(tmux.RunInWindow(board.Path(), 80, 25, command), "0\n");
   const ChildResult pane = tmux.Command({"capture-pane", "-p"});
   const ChildResult cursor = tmux.Command({"display-message", "-p", "#{cursor_y},#{cursor_x}"});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/on_the_day.h"
 #include "support/sample_console.h"
 #include "support/scratch_board.h"
 #include "support/tmux.h"
@@ -117,8 +118,8 @@ class TerminalManners : public testing::Test {
   // The files the run left, as an undisturbed run leaves them.
   void ExpectSameFilesAsAnUndisturbedRun(const ScratchBoard& board) {
     GrownBoard undisturbed;
-    const ChildResult run = RunChild(ProgramCommand({"faketime", kToday}), undisturbed.Path(), "",
-                                     kUnderToolEnvironment);
+    const ChildResult run =
+        RunChild(ProgramCommand(OnTheDay(kToday)), undisturbed.Path(), "", kUnderToolEnvironment);
     ASSERT_EQ(run.Status, 0) << run.Error;
     for (const char* file : {"work/CALLERS.LOG", "work/CALLBACK.LOG", "bulletin/CALLINFO.CLR",
                              "bulletin/CALLINFO.BBS", "tolvarek.dte"}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/on_the_day.h"
 #include "support/sample_console.h"
 #include "support/scratch_board.h"
 #include "support/scratch_directory.h"
@@ -53,10 +54,10 @@ TEST(WebPageProgram, EverythingElseByteForByteAsWithout) {
   ScratchBoard with;
   WebFolder web;
   const ChildResult plain =
-      RunChild(ProgramCommand({"faketime", kToday}), without.Path(), "", kUnderToolEnvironment);
+      RunChild(ProgramCommand(OnTheDay(kToday)), without.Path(), "", kUnderToolEnvironment);
   const ChildResult paged =
-      RunChild(ProgramCommand({"faketime", kToday}, {"--html", web / "callers.html"}), with.Path(),
-               "", kUnderToolEnvironment);
+      RunChild(ProgramCommand(OnTheDay(kToday), {"--html", web / "callers.html"}), with.Path(), "",
+               kUnderToolEnvironment);
   EXPECT_EQ(plain.Status, 0) << plain.Error;
   EXPECT_EQ(paged.Status, 0) << paged.Error;
   EXPECT_EQ(paged.Output, plain.Output);
@@ -76,9 +77,9 @@ TEST(WebPageProgram, AHistoryAddsItsChartAndNothingElse) {
   ScratchBoard without;
   ScratchBoard with;
   WebFolder web;
-  RunChild(ProgramCommand({"faketime", kToday}, {"--html", web / "plain.html"}), without.Path(), "",
+  RunChild(ProgramCommand(OnTheDay(kToday), {"--html", web / "plain.html"}), without.Path(), "",
            kUnderToolEnvironment);
-  RunChild(ProgramCommand({"faketime", kToday},
+  RunChild(ProgramCommand(OnTheDay(kToday),
                           {"--history", web / "history.csv", "--html", web / "charted.html"}),
            with.Path(), "", kUnderToolEnvironment);
   DirectoryFiles pages = FilesUnder(web.Path());

@@ -25,6 +25,8 @@ if ! command -v faketime >/dev/null; then
   echo "SKIP: faketime is not installed (Debian package faketime): it gives both runs one day"
   exit 77
 fi
+# shellcheck source=tests/support/gone_faketimes.sh
+source tests/support/gone_faketimes.sh
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvarek-windows.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
