@@ -52,6 +52,11 @@ std::string Quoted(std::string_view cp437) {
   return "\"" + Cp437ToUtf8(cp437) + "\"";
 }
 
+// 76, "Path not found": a status as the run would end with it.
+std::string StatusAndText(int status) {
+  return std::to_string(status) + ", \"" + std::string(ErrorText(status)) + "\"";
+}
+
 class BoardCheck {
  public:
   BoardCheck(const LinePlatform& platform, const OutputPaths& outputs)
@@ -276,8 +281,8 @@ void BoardCheck::CheckTheOutputsOutsideTheBoard() {
       problems_.push_back(
           {kMissingPath,
            shown + ": its folder is not there, so " + std::string(kOutputs[i].Role) +
-               " cannot be written; the run would end with 76 once the board's "
-               "own files are done",
+               " cannot be written; the run would end with " + std::to_string(kMissingPath) +
+               " once the board's own files are done",
            {"make the folder, or name another file with " + std::string(kOutputs[i].Option)}});
       continue;
     }
@@ -295,8 +300,7 @@ void BoardCheck::CheckTheOutput(const Output& output, const std::string& hostPat
     const std::string what = failure.Detail() ? HostDetailText(*failure.Detail()) : shown;
     Problem problem{failure.Code(),
                     what + "; a run would " + (notOurs ? "leave it as it is and " : "") +
-                        "end with " + std::to_string(failure.Code()) + ", \"" +
-                        std::string(ErrorText(failure.Code())) + "\"" +
+                        "end with " + StatusAndText(failure.Code()) +
                         std::string(kOnceTheBoardsFilesAreDone),
                     {}};
     if (notOurs)
@@ -333,8 +337,7 @@ void BoardCheck::Failed(const ErrorCondition& failure, std::string_view during) 
       failure.Code(),
       (failure.Detail() ? HostDetailText(*failure.Detail())
                         : std::string(during) + ": error " + std::to_string(failure.Code())) +
-          " (a run ends there with " + std::to_string(failure.Code()) + ", \"" +
-          std::string(ErrorText(failure.Code())) + "\")",
+          " (a run ends there with " + StatusAndText(failure.Code()) + ")",
       {}};
   // A cure is told once, however many failures it mends.
   for (std::string& cure : cures_.For(failure)) {
@@ -380,10 +383,9 @@ void BoardCheck::Tell() {
       for (const std::string& cure : problem.Cures) text += "      " + cure + "\n";
     }
   }
-  text += completes
-              ? "\nA run now would complete (status 0).\n"
-              : "\nA run now would end with " + std::to_string(*ending->Status) + ", \"" +
-                    std::string(ErrorText(*ending->Status)) + "\": mend what is marked * first.\n";
+  text += completes ? "\nA run now would complete (status 0).\n"
+                    : "\nA run now would end with " + StatusAndText(*ending->Status) +
+                          ": mend what is marked * first.\n";
   platform_.Terminal.Write(text);
 }
 
