@@ -134,8 +134,8 @@ std::vector<ValueOption> ValueOptionsOf(OutputPaths& outputs, SetupRequest& setu
   return options;
 }
 
-// The first option of --setup given without it.
-std::optional<std::string> SetupOptionAlone(const SetupRequest& setup) {
+// The first of --setup's own options that is given.
+std::optional<std::string> FirstSetupOptionGiven(const SetupRequest& setup) {
   for (std::size_t i = 0; i < kSettingCount; ++i) {
     if (setup.Values[i]) return SettingOption(static_cast<SettingField>(i));
   }
@@ -146,8 +146,7 @@ std::optional<std::string> SetupOptionAlone(const SetupRequest& setup) {
 }  // namespace
 
 bool SetupRequest::GivesValues() const {
-  return Date || std::any_of(Values.begin(), Values.end(),
-                             [](const std::optional<std::string>& value) { return value; });
+  return FirstSetupOptionGiven(*this).has_value();
 }
 
 std::string SettingOption(SettingField field) {
@@ -200,7 +199,7 @@ CommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments)
       fault = "--setup writes no " + std::string(kOutputs[i].Role.substr(kArticle.size())) +
               "; drop " + std::string(kOutputs[i].Option);
   }
-  if (const std::optional<std::string> alone = SetupOptionAlone(answer.Setup);
+  if (const std::optional<std::string> alone = FirstSetupOptionGiven(answer.Setup);
       fault.empty() && !setup && alone) {
     fault = *alone + " is an option of --setup";
   }
